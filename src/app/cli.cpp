@@ -1,0 +1,225 @@
+#include "app/cli.h"
+
+#include "data/address_file.h"
+#include "settings/settings_file.h"
+#include "settings/settings_path.h"
+#include "text/codec.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace varnel {
+
+namespace {
+
+// The desktop program's design position, which the defaults take when no window exists.
+constexpr double kDesignTop = 1320;
+constexpr double kDesignLeft = 2412;
+
+bool ParseWholeNumber(const std::string& text, int& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000)
+        return false;
+    value = int(v);
+    return true;
+}
+
+std::optional<std::u32string> KindFromOption(const std::string& text) {
+    std::u32string kind = FromUtf8(text);
+    if (kind == file_kind::Kojin || text == "standard")
+        return std::u32string(file_kind::Kojin);
+    if (kind == file_kind::Renmei || text == "joint")
+        return std::u32string(file_kind::Renmei);
+    if (kind == file_kind::Kinmu || text == "work")
+        return std::u32string(file_kind::Kinmu);
+    if (kind == file_kind::Inport || text == "import")
+        return std::u32string(file_kind::Inport);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool IsCommandLineInvocation(int argc, char** argv) {
+    if (argc < 2)
+        return false;
+    std::string first = argv[1];
+    return first == "layout" || first == "preview" || first == "print" || first == "--help" || first == "-h" ||
+           first == "--version";
+}
+
+std::string CliUsage() {
+    return "使い方:\n"
+           "  varnel32 [--settings FILE] [--pdf-dir DIR]     デスクトッププログラム\n"
+           "  varnel32 layout  [options] FILE.CSV            1枚の印字位置の一覧\n"
+           "  varnel32 preview [options] FILE.CSV            画面のはがきのセル一覧\n"
+           "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタ、または --pdf OUT)\n"
+           "options:\n"
+           "  --kind KIND        個人標準 | 個人連名 | 勤務先 | インポート\n"
+           "                     (standard | joint | work | import); 既定は 個人標準\n"
+           "  --settings FILE    読み込む設定ファイル (書き込みはしません)\n"
+           "  --record N         レコード番号 (layout, preview); 既定 1\n"
+           "  --from N --to M    印刷するレコード番号の範囲 (print); 既定は全件\n"
+           "  --joint TEXT       簡易宛名連名 (OK したときと同じ)\n"
+           "  --pdf OUT          (print) 1枚1ページの PDF に書き出す\n"
+           "  --guides           (print) PDF にはがきの外形と郵便番号枠を赤線で描く\n"
+           "  --png OUT          (preview) はがきの絵を PNG に書き出す\n"
+           "  --help, --version\n";
+}
+
+void CliError(const std::u32string& message) { std::cerr << ToUtf8(message) << std::endl; }
+
+bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::string& error) {
+    if (args.empty()) {
+        error = "コマンドがありません";
+        return false;
+    }
+    o.command = args[0];
+    if (o.command != "layout" && o.command != "preview" && o.command != "print") {
+        error = "不明なコマンド: " + o.command;
+        return false;
+    }
+    auto needValue = [&](size_t& i, std::string& value) {
+        if (i + 1 >= args.size()) {
+            error = args[i] + " には値が必要です";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    };
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--kind") {
+            if (!needValue(i, v))
+                return false;
+            auto kind = KindFromOption(v);
+            if (!kind) {
+                error = "--kind が不正です: " + v;
+                return false;
+            }
+            o.kind = *kind;
+        } else if (a == "--settings") {
+            if (!needValue(i, v))
+                return false;
+            o.settingsPath = v;
+        } else if (a == "--record" || a == "--from" || a == "--to") {
+            if (!needValue(i, v))
+                return false;
+            int n = 0;
+            if (!ParseWholeNumber(v, n)) {
+                error = a + " には整数を指定してください: " + v;
+                return false;
+            }
+            if (a == "--record")
+                o.record = n;
+            else if (a == "--from")
+                o.from = n;
+            else
+                o.to = n;
+        } else if (a == "--joint") {
+            if (!needValue(i, v))
+                return false;
+            o.joint = FromUtf8(v);
+        } else if (a == "--pdf" && o.command == "print") {
+            if (!needValue(i, o.pdfOut))
+                return false;
+        } else if (a == "--png" && o.command == "preview") {
+            if (!needValue(i, o.pngOut))
+                return false;
+        } else if (a == "--guides" && o.command == "print") {
+            o.guides = true;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            error = "不明なオプション: " + a;
+            return false;
+        } else if (o.file.empty()) {
+            o.file = a;
+        } else {
+            error = "ファイルは一つだけ指定してください: " + a;
+            return false;
+        }
+    }
+    if (o.file.empty()) {
+        error = "住所ファイルを指定してください";
+        return false;
+    }
+    return true;
+}
+
+int LoadCliContext(const CliOptions& o, CliContext& c) {
+    SetDefaultSettings(c.settings, kDesignTop, kDesignLeft);
+    const std::string settingsPath = o.settingsPath ? *o.settingsPath : DefaultSettingsPath();
+    SettingsLoadResult loaded = ReadSettings(c.settings, settingsPath);
+    if (loaded.status == SettingsLoad::Failed) {
+        CliError(SettingsErrorMessage(loaded.error));
+        return kExitFailure;
+    }
+    if (o.kind == file_kind::Inport && !ImportSettingsUsable(c.settings.InportCols)) {
+        CliError(U"インポートの設定を行って下さい。");
+        return kExitFailure;
+    }
+    ReadResult read = ReadAddressRecordsFromFile(o.file, o.kind, c.settings.InportCols);
+    switch (read.status) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::OpenFailed:
+        CliError(U"ファイルを開けません: " + FromUtf8(o.file));
+        return kExitFailure;
+    case ReadStatus::ReadError:
+        CliError(ReadErrorMessage(read.error));
+        return kExitFailure;
+    case ReadStatus::RecordLimit:
+        CliError(std::u32string(kRecordLimitMessage));
+        return kExitFailure;
+    }
+    c.book.FileKind = o.kind;
+    StoreReadRecords(c.book, read.records);
+    if (o.joint)
+        c.book.setSimpleJointName(*o.joint);
+    return kExitOk;
+}
+
+bool CheckRecordNumber(const CliContext& c, int record) {
+    int count = c.book.RecordCount.value();
+    if (count == 0) {
+        CliError(U"対象のレコードがありません");
+        return false;
+    }
+    if (record < 1 || record > count) {
+        CliError(U"レコード番号が範囲外です: " + FromUtf8(std::to_string(record)) + U" (1〜" +
+                 FromUtf8(std::to_string(count)) + U")");
+        return false;
+    }
+    return true;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << CliUsage();
+        return kExitOk;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "varnel32 " << VARNEL_VERSION << "\n";
+        return kExitOk;
+    }
+    CliOptions options;
+    std::string error;
+    if (!ParseCliArgs(args, options, error)) {
+        std::cerr << "varnel32: " << error << "\n\n" << CliUsage();
+        return kExitUsage;
+    }
+    CliContext context;
+    if (int status = LoadCliContext(options, context); status != kExitOk)
+        return status;
+    if (options.command == "layout")
+        return RunLayoutCommand(options, context);
+    if (options.command == "preview")
+        return RunPreviewCommand(options, context);
+    return RunPrintCommand(options, context);
+}
+
+} // namespace varnel

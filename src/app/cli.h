@@ -1,0 +1,60 @@
+// The command line: the same core as the windows, without a display.
+//   varnel32 layout | preview | print [options] FILE.CSV
+#pragma once
+
+#include "data/address_book.h"
+#include "settings/settings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+struct CliOptions {
+    std::string command; // "layout", "preview" or "print"
+    std::string file;
+    std::u32string kind = std::u32string(file_kind::Kojin);
+    std::optional<std::string> settingsPath;
+    int record = 1;
+    std::optional<int> from;
+    std::optional<int> to;
+    std::optional<std::u32string> joint;
+    std::string pdfOut;
+    std::string pngOut;
+    bool guides = false;
+};
+
+// What the loaded command works on.
+struct CliContext {
+    Settings settings;
+    AddressBook book;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// True when argv[1] asks for the command line rather than the windows.
+bool IsCommandLineInvocation(int argc, char** argv);
+int RunCommandLine(int argc, char** argv);
+
+// Parsing; on a usage error returns false with `error` set.
+bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& options, std::string& error);
+// Settings (read only; missing means defaults), the address file, and a pending joint name.
+// Returns kExitOk, or kExitFailure after writing the program's message to standard error.
+int LoadCliContext(const CliOptions& options, CliContext& context);
+// Checks a 1-based record number against the loaded records; writes the message on failure.
+bool CheckRecordNumber(const CliContext& context, int record);
+
+// The commands; each returns the exit status.
+int RunLayoutCommand(const CliOptions& options, CliContext& context);
+int RunPreviewCommand(const CliOptions& options, CliContext& context);
+int RunPrintCommand(const CliOptions& options, CliContext& context);
+
+// Writes a message to standard error, one line, UTF-8.
+void CliError(const std::u32string& message);
+
+std::string CliUsage();
+
+} // namespace varnel

@@ -1,0 +1,85 @@
+// The one body of address data: the records of the list read last, its kind, the print-run counters
+// and the simple joint name that may stand in for a record's joint name on the next card.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+struct AddressRecord {
+    std::u32string Name;
+    std::u32string PostNo;
+    std::u32string Addr1;
+    std::u32string Addr2;
+    std::u32string Addr3;
+    std::u32string Kinmu;
+    std::u32string Renmei;
+
+    bool operator==(const AddressRecord&) const = default;
+};
+
+namespace file_kind {
+inline constexpr std::u32string_view Kojin = U"個人標準";
+inline constexpr std::u32string_view Renmei = U"個人連名";
+inline constexpr std::u32string_view Kinmu = U"勤務先";
+inline constexpr std::u32string_view Inport = U"インポート";
+} // namespace file_kind
+
+inline constexpr std::u32string_view kKaniRenmeiOn = U"ON";
+
+// A print-run counter: unset until the first file is read, and then a whole number. The panel text is the
+// form the last writer chose (plain after a file is read, sign-place after Print / Skip / Back).
+class Counter {
+public:
+    bool isSet() const { return m_set; }
+    int value() const { return m_set ? m_value : 0; }
+    const std::u32string& panelText() const { return m_text; }
+
+    void setPlain(int value);
+    void setSignPlace(int value);
+    void unset();
+
+private:
+    bool m_set = false;
+    int m_value = 0;
+    std::u32string m_text;
+};
+
+class AddressBook {
+public:
+    static constexpr int kEntries = 1001; // indices 0 to 1000
+    static constexpr int kLastIndex = kEntries - 1;
+    static constexpr int kFileRecordLimit = 999; // the most records one file may bring
+
+    // Entry by index; the index is checked, and an index outside 0..1000 is a programming error.
+    AddressRecord& entry(int index);
+    const AddressRecord& entry(int index) const;
+    static bool isEntryIndex(int index) { return index >= 0 && index <= kLastIndex; }
+
+    // The index of the current record: current record number - 1, held in 16 bits (-1 while unset).
+    int currentIndex() const { return static_cast<short>(NowCount.value() - 1); }
+    // True when the current record is one of the valid records of the current list.
+    bool hasCurrentRecord() const;
+
+    std::u32string FileKind;
+    Counter NowCount;
+    Counter RecordCount;
+    Counter PrintCount;
+    Counter SkipCount;
+    std::u32string KaniRenmeiText;
+    std::u32string KaniRenmeiFlag;
+
+    // OK of the simple joint name window: a non-empty entry becomes pending, trailing spaces dropped;
+    // an entry of spaces only clears both.
+    void setSimpleJointName(std::u32string_view typed);
+    // Cancel of that window: nothing pending, the text kept for next time.
+    void cancelSimpleJointName() { KaniRenmeiFlag.clear(); }
+    bool simpleJointNamePending() const { return KaniRenmeiFlag == kKaniRenmeiOn; }
+
+private:
+    std::array<AddressRecord, kEntries> m_records;
+};
+
+} // namespace varnel

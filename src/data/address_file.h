@@ -1,0 +1,62 @@
+// Address lists: reading the records of the three standard layouts or through the import mapping, and
+// writing the standard layouts. Reading is all or nothing: the book changes only after a whole good read.
+#pragma once
+
+#include "data/address_book.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel {
+
+struct Settings;
+
+// Failure numbers appended to the read and write error messages.
+enum AddressFileError : int {
+    kAddrOk = 0,
+    kAddrEndOfFileInRecord = 62, // the items ran out in the middle of a record
+    kAddrUnterminatedQuote = 63, // a quoted item without its closing quote
+    kAddrCannotRead = 57,        // the file could not be read through
+    kAddrCannotWrite = 61,       // writing or replacing the file failed
+};
+
+enum class ReadStatus { Ok, OpenFailed, ReadError, RecordLimit };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    int error = kAddrOk;
+    std::vector<AddressRecord> records;
+};
+
+// Items per record of a standard kind (5 or 6), or 0 when `kind` is not one.
+int StandardItemCount(std::u32string_view kind);
+
+// Reads the records of `text` in the layout of `kind`, using `inportCols` for the import kind.
+ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
+                              const std::array<std::u32string, 9>& inportCols);
+ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
+                                      const std::array<std::u32string, 9>& inportCols);
+
+// A good read into the book: entries 0..n-1 overwritten, the counters start a new print run.
+void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& records);
+
+// True when the import mapping names the name, postcode and address-1 items and the items per record.
+bool ImportSettingsUsable(const std::array<std::u32string, 9>& inportCols);
+
+// The lines of entries 0..count-1 in the standard layout of the book's kind (empty for the import kind).
+std::u32string AddressFileText(const AddressBook& book, int count);
+
+enum class WriteStatus { Ok, NotStandardKind, WriteFailed };
+// Writes the standard layout to `path` (atomically: a failed write leaves the old file).
+WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path);
+
+std::u32string ReadErrorMessage(int error);
+std::u32string WriteErrorMessage(int error);
+inline constexpr std::u32string_view kRecordLimitMessage =
+    U"ﾚｺｰﾄﾞ件数が1000件をオーバしましたので、ファイルを分割して下さい。";
+inline constexpr std::u32string_view kNotStandardMessage = U"標準フォーマット以外は出力できません。";
+inline constexpr std::u32string_view kOverwriteQuestion = U"既にFileがあります。上書きしますか？";
+
+} // namespace varnel

@@ -1,0 +1,43 @@
+// Where card pages go: the system printer, a PDF file, or (in tests) a recording.
+// One document holds one or more pages; each press of Print is one document.
+#pragma once
+
+#include "print/text_placement.h"
+
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Draws the placements on a new page and ends the page. False when the page could not be drawn.
+    virtual bool drawPage(const std::vector<TextPlacement>& placements) = 0;
+    // Ends the document: the pages go to the printer or the file. False when that failed.
+    virtual bool endDocument() = 0;
+    // Why the last call failed, for the user; empty when nothing failed.
+    virtual std::u32string errorText() const { return {}; }
+};
+
+// Keeps what would be drawn, for tests.
+class RecordingSink : public PageSink {
+public:
+    bool drawPage(const std::vector<TextPlacement>& placements) override {
+        if (failPages)
+            return false;
+        pages.push_back(placements);
+        return true;
+    }
+    bool endDocument() override {
+        ++documentsEnded;
+        return !failEndDocument;
+    }
+
+    std::vector<std::vector<TextPlacement>> pages;
+    int documentsEnded = 0;
+    bool failPages = false;
+    bool failEndDocument = false;
+};
+
+} // namespace varnel

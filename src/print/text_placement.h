@@ -1,0 +1,20 @@
+// One piece of text placed on a card page, in millimetres from the origin of the printable area.
+#pragma once
+
+#include <string>
+
+namespace varnel {
+
+struct TextPlacement {
+    std::u32string fontName; // as stored in the settings, e.g. "ＭＳ 明朝"
+    float fontSize = 0;      // points
+    bool bold = true;
+    bool italic = false;
+    float x = 0; // mm to the right of the origin: left edge of the character cell
+    float y = 0; // mm below the origin: top edge of the character cell
+    std::u32string text;
+
+    bool operator==(const TextPlacement&) const = default;
+};
+
+} // namespace varnel

@@ -1,0 +1,52 @@
+#include "settings/settings.h"
+
+#include "text/number_text.h"
+
+#include <cmath>
+
+namespace varnel {
+
+std::u32string_view KeisyouText(int keisyou) {
+    static constexpr std::u32string_view kTexts[] = {U"様", U"殿", U"君", U"先生", U"御中", U"さま", U"くん", U"ちゃん", U""};
+    if (keisyou < 0 || keisyou > 8)
+        return U"";
+    return kTexts[keisyou];
+}
+
+std::u32string_view KeisyouText(const Settings& settings) {
+    double v = NumberValue(settings.Keisyou);
+    if (v != std::floor(v))
+        return U"";
+    return KeisyouText(v >= 0 && v <= 8 ? int(v) : -1);
+}
+
+void SetDefaultSettings(Settings& s, double top, double left) {
+    auto inport = s.InportCols;
+    s = Settings{};
+    s.InportCols = inport;
+    s.IniVersion = U"0.30";
+    s.WinTop = PlainNumberText(float(top));
+    s.WinLeft = PlainNumberText(float(left));
+    s.CardPosV = U"0";
+    s.CardPosH = U"0";
+    s.PrintPosV.fill(U"0");
+    s.PrintPosH.fill(U"0");
+    s.PostNoKeta = U"5";
+    s.AddrKeta = U"15";
+    s.AddrZencyo = U"90";
+    s.NameZencyo = U"90";
+    s.FontName = {U"ＭＳ ゴシック", U"ＭＳ 明朝", U"ＭＳ 明朝"};
+    s.FontSize = {U"16", U"18", U"28"};
+    s.FontSizeSasi = {U"0", U"0", U"0"};
+    s.FontSizeKinmu = U"0";
+    s.FontSizeKeisyou = U"0";
+    s.AddrBotom = U"N";
+    s.Sasidasi = U"N";
+    s.Keisyou = U"0";
+    s.EijiYoko = U"｜";
+    s.KanaCyo = U"｜";
+    s.SuujiHenkan = U"N";
+    s.SasiPostNo = U"123-4567";
+}
+
+} // namespace varnel
