@@ -212,6 +212,8 @@ std::u32string ReadErrorMessage(int error) {
            PlainNumberText(error);
 }
 
-std::u32string WriteErrorMessage(int error) { return U"ファイルの出力エラーが発生しました。" + PlainNumberText(error); }
+std::u32string WriteErrorMessage(int error) {
+    return U"ファイルの出力エラーが発生しました。" + PlainNumberText(error);
+}
 
 } // namespace varnel

@@ -7,7 +7,8 @@
 namespace varnel {
 
 std::u32string_view KeisyouText(int keisyou) {
-    static constexpr std::u32string_view kTexts[] = {U"様", U"殿", U"君", U"先生", U"御中", U"さま", U"くん", U"ちゃん", U""};
+    static constexpr std::u32string_view kTexts[] = {U"様",   U"殿",   U"君",     U"先生", U"御中",
+                                                     U"さま", U"くん", U"ちゃん", U""};
     if (keisyou < 0 || keisyou > 8)
         return U"";
     return kTexts[keisyou];

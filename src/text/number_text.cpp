@@ -42,12 +42,18 @@ template <typename Char> double ParseNumberValue(std::basic_string_view<Char> te
     return value;
 }
 
-std::u32string Widen(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+std::u32string Widen(const std::string& s) {
+    return std::u32string(s.begin(), s.end());
+}
 
 } // namespace
 
-double NumberValue(std::u32string_view text) { return ParseNumberValue(text); }
-double NumberValue(std::string_view text) { return ParseNumberValue(text); }
+double NumberValue(std::u32string_view text) {
+    return ParseNumberValue(text);
+}
+double NumberValue(std::string_view text) {
+    return ParseNumberValue(text);
+}
 
 std::u32string PlainNumberText(double value) {
     if (value == 0.0 || !std::isfinite(value))
@@ -72,9 +78,13 @@ std::string ShortFloatText(float value) {
     return std::string(buf, res.ptr);
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
-double IntFloor(double value) { return std::floor(value); }
+double IntFloor(double value) {
+    return std::floor(value);
+}
 
 int RoundToInt(double value) {
     double r = RoundHalfEven(value);

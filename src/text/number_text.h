@@ -26,7 +26,9 @@ double IntFloor(double value);
 int RoundToInt(double value);
 
 // A space is U+0020 or the ideographic space U+3000.
-constexpr bool IsSpace(char32_t c) { return c == U' ' || c == U'\u3000'; }
+constexpr bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\u3000';
+}
 std::u32string Trim(std::u32string_view text);
 std::u32string RTrim(std::u32string_view text);
 

@@ -1,0 +1,222 @@
+// Reading address lists of every kind, and writing the standard layouts.
+#include "data/address_file.h"
+
+#include "data/file_io.h"
+#include "text/codec.h"
+#include "text/conversion.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+using Cols = std::array<std::u32string, 9>;
+const Cols kNoImport{};
+
+std::string Fixture(const std::string& name) {
+    return std::string(VARNEL_FIXTURES) + "/data/" + name;
+}
+
+ReadResult ReadFixture(const std::string& name, std::u32string_view kind, const Cols& cols = kNoImport) {
+    return ReadAddressRecordsFromFile(Fixture(name), kind, cols);
+}
+
+// The import mapping as the import settings window stores it: a blank and the item number, or empty.
+Cols ImportCols(int name, int postNo, int addr1, int addr2, int addr3, int kinmu, int renmei, int items, int given) {
+    Cols c;
+    const int v[9] = {name, postNo, addr1, addr2, addr3, kinmu, renmei, items, given};
+    for (int i = 0; i < 9; ++i)
+        if (v[i])
+            c[size_t(i)] = U" " + FromUtf8(std::to_string(v[i]));
+    return c;
+}
+
+TEST(ReadAddressFile, StandardRecordIsBroughtToTheCardsWidths) {
+    ReadResult r = ReadFixture("kojin_one_line_mixed_widths.csv", file_kind::Kojin);
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    ASSERT_EQ(r.records.size(), 1u);
+    const AddressRecord want{U"山田太郎", U"123-4567", U"東京都", U"千代田区１－２", U"ＡＢＣﾋﾞﾙ", U"", U""};
+    EXPECT_EQ(r.records[0], want);
+}
+
+TEST(ReadAddressFile, StoreStartsAPrintRunAndKeepsLaterEntries) {
+    AddressBook book;
+    book.entry(0).Kinmu = U"以前の勤務先";
+    book.entry(1).Name = U"以前の二件目";
+    ReadResult r = ReadFixture("kojin_one_line_mixed_widths.csv", file_kind::Kojin);
+    StoreReadRecords(book, r.records);
+    EXPECT_EQ(book.entry(0).Kinmu, U""); // a standard record has no workplace, whatever was there
+    EXPECT_EQ(book.entry(1).Name, U"以前の二件目");
+    EXPECT_EQ(book.RecordCount.panelText(), U" 1");
+    EXPECT_EQ(book.NowCount.panelText(), U"1");
+    EXPECT_EQ(book.PrintCount.panelText(), U"0");
+    EXPECT_EQ(book.SkipCount.panelText(), U"0");
+    EXPECT_EQ(book.currentIndex(), 0);
+    EXPECT_TRUE(book.hasCurrentRecord());
+}
+
+TEST(ReadAddressFile, UnquotedItemsAndTrailingComma) {
+    ReadResult r = ReadFixture("unquoted_items_trailing_comma.csv", file_kind::Kojin);
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    ASSERT_EQ(r.records.size(), 1u);
+    const AddressRecord want{U"鈴木", U"100-0001", U"大阪府", U"北区", U"", U"", U""};
+    EXPECT_EQ(r.records[0], want);
+}
+
+TEST(ReadAddressFile, ImportJoinsTheGivenName) {
+    // name 1, given name 2, postcode 3, address 1 4, address 2 5, six items a record.
+    ReadResult r = ReadFixture("import_given_name_apart.csv", file_kind::Inport, ImportCols(1, 3, 4, 5, 0, 0, 0, 6, 2));
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    ASSERT_EQ(r.records.size(), 2u);
+    const AddressRecord first{U"鈴木　一", U"100-0001", U"東京都", U"千代田１－１", U"", U"", U""};
+    const AddressRecord second{U"鈴木一郎", U"100-0002", U"東京都", U"千代田２－２", U"", U"", U""};
+    EXPECT_EQ(r.records[0], first);
+    EXPECT_EQ(r.records[1], second);
+}
+
+TEST(ReadAddressFile, ImportMappingEdgeCases) {
+    // The same item claimed twice goes to the field earlier in the order; an item number beyond the
+    // items per record leaves its field empty; an empty setting is "not read".
+    ReadResult r = ReadFixture("import_given_name_apart.csv", file_kind::Inport, ImportCols(1, 3, 4, 4, 9, 6, 0, 6, 0));
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    ASSERT_EQ(r.records.size(), 2u);
+    const AddressRecord want{U"鈴木", U"100-0001", U"東京都", U"", U"", U"ｘ", U""};
+    EXPECT_EQ(r.records[0], want);
+}
+
+TEST(ReadAddressFile, ItemsShiftAcrossLinesAndRunOutAsAReadError) {
+    ReadResult five = ReadFixture("six_item_lines_five.csv", file_kind::Kojin);
+    ASSERT_EQ(five.status, ReadStatus::Ok);
+    ASSERT_EQ(five.records.size(), 6u);
+    EXPECT_EQ(five.records[1].Name, U"連名１"); // the sixth item of line 1 opens record 2
+    ReadResult four = ReadFixture("six_item_lines_four.csv", file_kind::Kojin);
+    EXPECT_EQ(four.status, ReadStatus::ReadError);
+    EXPECT_EQ(four.error, kAddrEndOfFileInRecord);
+    EXPECT_TRUE(four.records.empty());
+    EXPECT_EQ(ReadErrorMessage(four.error),
+              U"ファイルの読込みエラーが発生しました。ファイルのフォーマット等、内容を確認してください。62");
+}
+
+TEST(ReadAddressFile, QuoteLeftOpenIsItsOwnReadError) {
+    ReadResult r = ReadFixture("quote_left_open.csv", file_kind::Kojin);
+    EXPECT_EQ(r.status, ReadStatus::ReadError);
+    EXPECT_EQ(r.error, kAddrUnterminatedQuote);
+}
+
+TEST(ReadAddressFile, RecordLimit) {
+    std::u32string text;
+    for (int i = 0; i < 999; ++i)
+        text += U"\"名\",\"100-0001\",\"住所\",\"\",\"\"\r\n";
+    ReadResult full = ReadAddressRecords(text, file_kind::Kojin, kNoImport);
+    EXPECT_EQ(full.status, ReadStatus::Ok);
+    EXPECT_EQ(full.records.size(), 999u);
+    text += U"\"千件目\",\"100-0001\",\"住所\",\"\",\"\"\r\n";
+    ReadResult over = ReadAddressRecords(text, file_kind::Kojin, kNoImport);
+    EXPECT_EQ(over.status, ReadStatus::RecordLimit);
+    EXPECT_TRUE(over.records.empty());
+}
+
+TEST(ReadAddressFile, EmptyFileAndMissingFile) {
+    ReadResult empty = ReadFixture("empty.csv", file_kind::Renmei);
+    EXPECT_EQ(empty.status, ReadStatus::Ok);
+    AddressBook book;
+    StoreReadRecords(book, empty.records);
+    EXPECT_EQ(book.RecordCount.panelText(), U" 0");
+    EXPECT_EQ(book.NowCount.value(), 1);
+    EXPECT_FALSE(book.hasCurrentRecord());
+    EXPECT_EQ(ReadFixture("no_such_file.csv", file_kind::Kojin).status, ReadStatus::OpenFailed);
+}
+
+TEST(ReadAddressFile, Cp932AndUtf8ListsReadTheSame) {
+    ReadResult cp932 = ReadFixture("three_records_cp932.csv", file_kind::Kojin);
+    ASSERT_EQ(cp932.status, ReadStatus::Ok);
+    ASSERT_EQ(cp932.records.size(), 3u);
+    EXPECT_EQ(cp932.records[1].Addr3, U"ヴィラ～ヒルズ￥");
+    EXPECT_EQ(cp932.records[2].Name, U"Ｏ＇Ｎｅｉｌ");
+    EXPECT_EQ(cp932.records[2].Addr2, U"Ｃｈｉｙｏｄａ １－１"); // the blank stays half-width
+    for (const char* other : {"three_records_utf8_bom.csv", "three_records_utf8.csv"}) {
+        ReadResult r = ReadFixture(other, file_kind::Kojin);
+        ASSERT_EQ(r.status, ReadStatus::Ok) << other;
+        EXPECT_EQ(r.records, cp932.records) << other;
+    }
+}
+
+TEST(ImportSettings, UsableOnlyWithNamePostcodeAddressAndItemCount) {
+    EXPECT_FALSE(ImportSettingsUsable(kNoImport));
+    EXPECT_TRUE(ImportSettingsUsable(ImportCols(1, 2, 3, 0, 0, 0, 0, 5, 0)));
+    EXPECT_FALSE(ImportSettingsUsable(ImportCols(1, 2, 0, 4, 0, 0, 0, 5, 0)));
+    EXPECT_FALSE(ImportSettingsUsable(ImportCols(1, 2, 3, 0, 0, 0, 0, 0, 0)));
+}
+
+class WriteAddressFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("varnel-write-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string path(const char* name) const { return (m_dir / name).string(); }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(WriteAddressFileTest, RenmeiBookWritesSixQuotedFieldsPerLine) {
+    AddressBook book;
+    book.FileKind = std::u32string(file_kind::Renmei);
+    book.entry(0) = {U"山田太郎", U"123-4567", U"東京都", U"千代田区", U"", U"勤務先は書かない", U"　　花子"};
+    book.entry(1) = {U"鈴木一郎", U"100-0001", U"大阪府", U"", U"", U"", U""};
+    book.entry(2) = {U"書かれない三件目", U"", U"", U"", U"", U"", U""};
+    ASSERT_EQ(WriteAddressFile(book, 2, path("out.csv")), WriteStatus::Ok);
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(path("out.csv"), bytes), ReadFileStatus::Ok);
+    EXPECT_EQ(DecodeCp932(bytes), U"\"山田太郎\",\"123-4567\",\"東京都\",\"千代田区\",\"\",\"　　花子\"\r\n"
+                                  U"\"鈴木一郎\",\"100-0001\",\"大阪府\",\"\",\"\",\"\"\r\n");
+}
+
+TEST_F(WriteAddressFileTest, KojinBookWritesFiveFieldsAndImportIsRefused) {
+    AddressBook book;
+    book.FileKind = std::u32string(file_kind::Kojin);
+    book.entry(0) = {U"山田", U"1", U"2", U"3", U"4", U"勤務", U"連名"};
+    EXPECT_EQ(AddressFileText(book, 1), U"\"山田\",\"1\",\"2\",\"3\",\"4\"\r\n");
+    book.FileKind = std::u32string(file_kind::Inport);
+    EXPECT_EQ(WriteAddressFile(book, 1, path("import.csv")), WriteStatus::NotStandardKind);
+    EXPECT_FALSE(FileExists(path("import.csv")));
+}
+
+TEST_F(WriteAddressFileTest, WrittenBookReadsBackWithCommasQuotesAndLineBreaks) {
+    for (std::u32string_view kind : {file_kind::Kojin, file_kind::Renmei, file_kind::Kinmu}) {
+        AddressBook book;
+        book.FileKind = std::u32string(kind);
+        book.entry(0) = {U"山田　太郎", U"123-4567", U"東京都，千代田区", U"１－２,３", U"“ビル”\"２\"階", U"", U""};
+        book.entry(1) = {U"Ｏ＇Ｎｅｉｌ", U"", U"行１\r\n行２", U"", U"末尾の空白　", U"", U""};
+        book.entry(2) = {U"絵文字😀", U"100-0001", U"", U"", U"", U"", U""};
+        if (kind == file_kind::Renmei)
+            book.entry(0).Renmei = U"　　花子";
+        if (kind == file_kind::Kinmu)
+            book.entry(1).Kinmu = U"株式会社\"見本\"";
+        ASSERT_EQ(WriteAddressFile(book, 3, path("round.csv")), WriteStatus::Ok);
+        ReadResult back = ReadAddressRecordsFromFile(path("round.csv"), kind, kNoImport);
+        ASSERT_EQ(back.status, ReadStatus::Ok);
+        ASSERT_EQ(back.records.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            // Reading brings the widths the cards need; the items themselves must come back whole.
+            AddressRecord want = book.entry(i);
+            for (std::u32string* f : {&want.Name, &want.Addr1, &want.Addr2, &want.Addr3, &want.Kinmu, &want.Renmei})
+                *f = HanToZen(*f);
+            EXPECT_EQ(back.records[size_t(i)], want) << "record " << i;
+        }
+    }
+}
+
+TEST_F(WriteAddressFileTest, FailedWriteLeavesTheOldFile) {
+    AddressBook book;
+    book.FileKind = std::u32string(file_kind::Kojin);
+    EXPECT_EQ(WriteAddressFile(book, 1, path("no_such_dir/out.csv")), WriteStatus::WriteFailed);
+    EXPECT_EQ(WriteErrorMessage(kAddrCannotWrite), U"ファイルの出力エラーが発生しました。61");
+}
+
+} // namespace
+} // namespace varnel

@@ -1,0 +1,199 @@
+// The settings file: its exact layout, reading, creating and rewriting it.
+#include "settings/settings_file.h"
+
+#include "data/address_book.h"
+#include "data/file_io.h"
+#include "settings/settings_path.h"
+#include "text/codec.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                (std::string("varnel-settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_path = (m_dir / "varnel32.ini").string();
+    }
+    void TearDown() override {
+        fs::permissions(m_dir, fs::perms::owner_all);
+        fs::remove_all(m_dir);
+    }
+    std::string fileBytes() const {
+        std::string bytes;
+        ReadFileBytes(m_path, bytes);
+        return bytes;
+    }
+    void writeBytes(const std::string& bytes) const { ASSERT_TRUE(WriteFileAtomically(m_path, bytes)); }
+
+    fs::path m_dir;
+    std::string m_path;
+};
+
+// The file that the first start writes, with the window at top 1320, left 2412 twips.
+const std::string kDefaultFile =
+    "\"0.30\",\"\",\"\",\"1320\",\"2412\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
+    "\"5\",\"15\",\"90\",\"90\",\"\",\"\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E\",\"\x82\x6C\x82\x72 "
+    "\x96\xBE\x92\xA9\",\"\x82\x6C\x82\x72 \x96\xBE\x92\xA9\",\"\",\"\",\"\",\"\"\r\n"
+    "\"16\",\"18\",\"28\",\"0\",\"\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+    "\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+
+TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
+    Settings s;
+    AddressBook book;
+    book.FileKind = U"個人標準";
+    SettingsLoadResult r = InitSettings(s, book, 1320, 2412, m_path);
+    EXPECT_EQ(r.status, SettingsLoad::Created);
+    EXPECT_TRUE(book.FileKind.empty());
+    EXPECT_EQ(fileBytes(), kDefaultFile);
+    EXPECT_EQ(s.FontName[1], U"ＭＳ 明朝");
+    EXPECT_EQ(s.EijiYoko, U"｜");
+}
+
+TEST_F(SettingsFileTest, ReadAndSavedAgainGivesTheSameBytesApartFromThePosition) {
+    writeBytes(kDefaultFile);
+    Settings s;
+    AddressBook book;
+    EXPECT_EQ(InitSettings(s, book, 0, 0, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(s.WinTop, U"1320");
+    s.WinTop = U"100";
+    s.WinLeft = U"200.5";
+    ASSERT_EQ(SaveSettings(s, m_path), kSettingsOk);
+    std::string want = kDefaultFile;
+    want.replace(want.find("\"1320\",\"2412\""), 13, "\"100\",\"200.5\"");
+    EXPECT_EQ(fileBytes(), want);
+}
+
+TEST_F(SettingsFileTest, FieldsLandByCountNotByLine) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.IniVersion = U"9.99 手編集";
+    s.Reserved1 = U"r1";
+    s.CardPosV = U" 10";
+    s.CardPosH = U"-5";
+    s.PrintPosV = {U"1", U"2", U"3", U"4", U"5", U"6"};
+    s.PrintPosH = {U"-1", U"-2", U"-3", U"-4", U"-5", U"-6"};
+    s.FontSize = {U"10.5", U"11", U"12"};
+    s.FontSizeSasi = {U"1", U"2", U"3"};
+    s.FontSizeKinmu = U"-4";
+    s.FontSizeKeisyou = U"4";
+    s.InportCols = {U" 1", U" 2", U" 3", U"", U"", U"", U"", U" 6", U" 9"};
+    s.Keisyou = U"3";
+    s.SasiAddr = {U"", U"東京都千代田区", U"1,2", U"三行目"};
+    s.SasiName = {U"", U"山田太郎", U"　　花子"};
+    std::string bytes = SettingsFileBytes(s);
+    // Joined into one line the file reads the same: only the item counts matter.
+    std::string oneLine = bytes;
+    for (size_t p; (p = oneLine.find("\r\n")) != std::string::npos && p + 2 < oneLine.size();)
+        oneLine.replace(p, 2, ",");
+    Settings back;
+    SetDefaultSettings(back, 0, 0);
+    ASSERT_TRUE(ParseSettingsText(DecodeFileText(oneLine), back));
+    EXPECT_EQ(back, s);
+}
+
+TEST_F(SettingsFileTest, QuotesAndLineBreaksInValuesReadBackWhole) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.SasiAddr[1] = U"\"見本\"ビル";
+    s.SasiAddr[2] = U"一行目\r\n二行目";
+    s.SasiName[1] = U"\"";
+    s.EijiYoko = U"";
+    s.SasiAddr[3] = U"😀"; // not in code page 932: the file is then written in UTF-8
+    ASSERT_EQ(SaveSettings(s, m_path), kSettingsOk);
+    Settings back;
+    SetDefaultSettings(back, 0, 0);
+    EXPECT_EQ(LoadSettings(back, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(back, s);
+}
+
+TEST_F(SettingsFileTest, ShortFileFailsAndIsLeftUnchanged) {
+    std::string shortFile =
+        kDefaultFile.substr(0, kDefaultFile.rfind("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+    writeBytes(shortFile);
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    const Settings before = s;
+    SettingsLoadResult r = LoadSettings(s, m_path);
+    EXPECT_EQ(r.status, SettingsLoad::Failed);
+    EXPECT_EQ(r.error, kSettingsShortFile);
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(fileBytes(), shortFile);
+    EXPECT_EQ(SettingsErrorMessage(r.error), U"INIファイルOPEN又はI/OでERRが発生しました。Error Code = 62");
+}
+
+TEST_F(SettingsFileTest, EmptyFileKeepsTheDefaults) {
+    writeBytes("");
+    Settings s;
+    SetDefaultSettings(s, 10, 20);
+    const Settings before = s;
+    EXPECT_EQ(LoadSettings(s, m_path).status, SettingsLoad::Empty);
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(fileBytes(), "");
+}
+
+TEST_F(SettingsFileTest, UnreadableAndUncreatableFiles) {
+    fs::create_directories(m_path); // a folder where the file should be
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    EXPECT_EQ(LoadSettings(s, m_path).error, kSettingsCannotRead);
+    fs::remove(m_path);
+    if (::geteuid() != 0) { // root may write anywhere
+        fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(LoadSettings(s, m_path).error, kSettingsCannotWrite);
+        EXPECT_EQ(SaveSettings(s, m_path), kSettingsCannotWrite);
+    }
+    EXPECT_EQ(SaveSettings(s, (m_dir / "missing" / "x.ini").string()), kSettingsCannotWrite);
+}
+
+TEST_F(SettingsFileTest, ReadSettingsNeverCreatesTheFile) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    EXPECT_EQ(ReadSettings(s, m_path).status, SettingsLoad::Missing);
+    EXPECT_FALSE(FileExists(m_path));
+}
+
+TEST(SettingsPath, BesideTheProgramWhenWritableElseConfigFolder) {
+    EXPECT_EQ(WithTrailingSeparator("/opt/varnel"), "/opt/varnel/");
+    EXPECT_EQ(WithTrailingSeparator("/opt/varnel/"), "/opt/varnel/");
+    EXPECT_EQ(ProgramFolder().back(), '/');
+    const fs::path tmp = fs::temp_directory_path() / "varnel-path-test";
+    fs::remove_all(tmp);
+    fs::create_directories(tmp / "prog");
+    EXPECT_EQ(ChooseSettingsPath((tmp / "prog").string(), nullptr, nullptr), (tmp / "prog" / "varnel32.ini").string());
+    // A folder that does not exist is not writable: the configuration folder is used.
+    EXPECT_EQ(ChooseSettingsPath((tmp / "nowhere").string(), (tmp / "xdg").c_str(), nullptr),
+              (tmp / "xdg" / "varnel32" / "varnel32.ini").string());
+    EXPECT_TRUE(fs::is_directory(tmp / "xdg" / "varnel32"));
+    fs::remove_all(tmp);
+}
+
+TEST(Keisyou, TextsByIndex) {
+    const char32_t* want[] = {U"様", U"殿", U"君", U"先生", U"御中", U"さま", U"くん", U"ちゃん", U""};
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(KeisyouText(i), want[i]) << i;
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    for (const char32_t* odd : {U"9", U"-1", U"1.5"}) {
+        s.Keisyou = odd;
+        EXPECT_EQ(KeisyouText(s), U"") << "Keisyou " << ToUtf8(odd);
+    }
+    s.Keisyou = U"x"; // no number: its number value 0
+    EXPECT_EQ(KeisyouText(s), U"様");
+}
+
+} // namespace
+} // namespace varnel
