@@ -70,7 +70,9 @@ std::string CliUsage() {
            "  --help, --version\n";
 }
 
-void CliError(const std::u32string& message) { std::cerr << ToUtf8(message) << std::endl; }
+void CliError(const std::u32string& message) {
+    std::cerr << ToUtf8(message) << std::endl;
+}
 
 bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::string& error) {
     if (args.empty()) {
