@@ -1,15 +1,122 @@
+// The command-line commands that print: `layout` lists the placements of one card as Print would draw
+// them, `print` sends a range of cards to the default printer or into one PDF.
 #include "app/cli.h"
+
+#include "print/font_map.h"
+#include "print/pdf_sink.h"
+#include "print/print_engine.h"
+#include "print/printer_sink.h"
+#include "text/codec.h"
+#include "text/number_text.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <iostream>
+#include <memory>
 
 namespace varnel {
 
-int RunLayoutCommand(const CliOptions&, CliContext&) {
-    CliError(U"layout: not built yet");
-    return kExitFailure;
+namespace {
+
+void WritePlacementLine(std::ostream& out, const TextPlacement& p) {
+    out << ToUtf8(p.fontName) << '\t' << ShortFloatText(p.fontSize) << '\t' << (p.bold ? '1' : '0') << '\t'
+        << (p.italic ? '1' : '0') << '\t' << ShortFloatText(p.x) << '\t' << ShortFloatText(p.y) << '\t'
+        << ToUtf8(p.text) << '\n';
 }
 
-int RunPrintCommand(const CliOptions&, CliContext&) {
-    CliError(U"print: not built yet");
-    return kExitFailure;
+// Fonts need a Gui application; without a display the offscreen platform serves, so that printing to a
+// PDF works on a server or in a terminal session.
+std::unique_ptr<QGuiApplication> MakeGuiApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "varnel32";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The range of record numbers to print, or the exit status when there is none.
+struct PrintRange {
+    int from = 0;
+    int to = 0;
+    int status = kExitOk;
+};
+
+PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& context) {
+    PrintRange range;
+    if (options.from && options.to && *options.from > *options.to) {
+        std::cerr << "varnel32: --from は --to 以下にしてください\n\n" << CliUsage();
+        range.status = kExitUsage;
+        return range;
+    }
+    range.from = options.from.value_or(1);
+    range.to = options.to.value_or(context.book.RecordCount.value());
+    if (!CheckRecordNumber(context, range.from) || !CheckRecordNumber(context, range.to)) {
+        range.status = kExitFailure;
+        return range;
+    }
+    if (range.from > range.to) {
+        std::cerr << "varnel32: --from は --to 以下にしてください\n\n" << CliUsage();
+        range.status = kExitUsage;
+    }
+    return range;
+}
+
+int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange& range) {
+    PdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides);
+    for (int record = range.from; record <= range.to; ++record) {
+        if (!sink.drawPage(PrintCard(record - 1, context.book, context.settings))) {
+            CliError(sink.errorText());
+            return kExitFailure;
+        }
+    }
+    if (!sink.endDocument()) {
+        CliError(sink.errorText());
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+// One job per card, as each press of Print is.
+int PrintToPrinter(CliContext& context, const PrintRange& range) {
+    if (!PrinterSink::DefaultPrinterAvailable()) {
+        CliError(U"プリンタが設定されていません。--pdf OUT で PDF に出力できます。");
+        return kExitFailure;
+    }
+    for (int record = range.from; record <= range.to; ++record) {
+        PrinterSink sink;
+        if (!sink.drawPage(PrintCard(record - 1, context.book, context.settings)) || !sink.endDocument()) {
+            CliError(sink.errorText() + U" (" + FromUtf8(std::to_string(record)) + U")");
+            return kExitFailure;
+        }
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunLayoutCommand(const CliOptions& options, CliContext& context) {
+    if (!CheckRecordNumber(context, options.record))
+        return kExitFailure;
+    for (const TextPlacement& p : PrintCard(options.record - 1, context.book, context.settings))
+        WritePlacementLine(std::cout, p);
+    std::cout.flush();
+    return std::cout ? kExitOk : kExitFailure;
+}
+
+int RunPrintCommand(const CliOptions& options, CliContext& context) {
+    const PrintRange range = ResolvePrintRange(options, context);
+    if (range.status != kExitOk)
+        return range.status;
+    std::unique_ptr<QGuiApplication> app = MakeGuiApplication();
+    InstallJapaneseFontSubstitutes();
+    if (!options.pdfOut.empty())
+        return PrintToPdf(options, context, range);
+    return PrintToPrinter(context, range);
 }
 
 } // namespace varnel

@@ -22,8 +22,7 @@ const QStringList& GothicFallbacks() {
 
 bool IsGothicFace(const QString& face) {
     return face.contains(QStringLiteral("ゴシック")) || face.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive) ||
-           face.contains(QStringLiteral("Sans"), Qt::CaseInsensitive) ||
-           face.contains(QStringLiteral("ｺﾞｼｯｸ"));
+           face.contains(QStringLiteral("Sans"), Qt::CaseInsensitive) || face.contains(QStringLiteral("ｺﾞｼｯｸ"));
 }
 
 void InstallJapaneseFontSubstitutes() {

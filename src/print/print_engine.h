@@ -4,6 +4,9 @@
 
 #include "print/text_placement.h"
 
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnel {
@@ -15,5 +18,29 @@ struct Settings;
 // placements with empty text. A pending simple joint name is used for this card and stops being pending.
 // An index outside the book gives an empty list and changes nothing.
 std::vector<TextPlacement> PrintCard(int index, AddressBook& book, const Settings& settings);
+
+// The rules PrintCard is made of, each usable on its own.
+
+// Left edges of the seven postcode boxes, millimetres from the card's left edge, and their width.
+inline constexpr std::array<float, 7> kSevenPostBoxLefts = {44.3f, 51.3f, 58.3f, 65.9f, 72.7f, 79.5f, 86.3f};
+inline constexpr float kPostBoxWidth = 5.7f;
+
+// Cells of an address column: AddrKeta as a whole count, never below 0 and never absurdly many.
+int AddrCells(const Settings& settings);
+// Address pitch g: AddrZencyo spread over AddrKeta cells in whole millimetres; 0 when there are no cells.
+double AddrPitch(const Settings& settings);
+// Name pitch w: NameZencyo spread over the name and the honorific; 0 when both are empty.
+double NamePitch(const Settings& settings, size_t nameLength, size_t keisyouLength);
+// The text of address line 1, 2 or 3 as the column prints it: converted, and lines 2 and 3 pushed down
+// with ideographic spaces to end in the last cell when AddrBotom is "Y".
+std::u32string AddrLineText(std::u32string_view raw, int line, const Settings& settings);
+// The seven digits that go into the seven boxes: the postcode without its hyphen, at most seven characters.
+std::u32string SevenPostDigits(std::u32string_view postNo);
+// How far right of its box's left edge a postcode digit starts, so that half an em sits centred in the box.
+double SevenPostDigitInset(float fontSize);
+// A one-character joint name: its y below the top of the name column (t skipped, F positions covered).
+double JointNameSingleOffset(int skipped, int covered, double namePitch);
+// The joint pitch p of a joint name of `length` >= 2 characters spread over `covered` name positions.
+double JointNamePitch(int covered, double namePitch, int length);
 
 } // namespace varnel

@@ -1,0 +1,99 @@
+#include "print/placement_painter.h"
+
+#include "print/font_map.h"
+#include "print/print_engine.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+
+#include <cmath>
+
+namespace varnel {
+
+namespace {
+
+// Further than this from the origin a text is on no sheet; a hand-edited setting got there.
+constexpr double kFarOffMm = 5000;
+// Above this a single character is bigger than any card; the font engine is spared such sizes.
+constexpr float kLargestPoints = 2000;
+
+constexpr double kCardWidthMm = 100;
+constexpr double kCardHeightMm = 148;
+constexpr double kPostBoxTopMm = 12;
+constexpr double kPostBoxHeightMm = 8;
+constexpr QRectF kStampAreaMm{8, 8, 22, 26};
+constexpr double kGuideLineMm = 0.2;
+
+bool Usable(double v) {
+    return std::isfinite(v) && std::abs(v) < kFarOffMm;
+}
+
+} // namespace
+
+QPointF DeviceUnitsPerMm(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return {1, 1};
+    return {device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4};
+}
+
+const PlacementPainter::DeviceFont& PlacementPainter::deviceFont(const TextPlacement& p, QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    const double dpi = device ? device->logicalDpiY() : 0;
+    if (device != m_device || dpi != m_deviceDpi) {
+        m_fonts.clear();
+        m_device = device;
+        m_deviceDpi = dpi;
+    }
+    FontKey key{p.fontName, std::min(p.fontSize, kLargestPoints), p.bold, p.italic};
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        DeviceFont made;
+        made.font = CardFont(QString::fromStdU32String(key.face), key.size, key.bold, key.italic);
+        made.ascent = QFontMetricsF(made.font, device).ascent();
+        it = m_fonts.emplace(std::move(key), std::move(made)).first;
+    }
+    return it->second;
+}
+
+void PlacementPainter::draw(QPainter& painter, const std::vector<TextPlacement>& placements, QPointF offsetMm) {
+    const QPointF perMm = DeviceUnitsPerMm(painter);
+    const DeviceFont* current = nullptr;
+    for (const TextPlacement& p : placements) {
+        const double x = double(p.x) + offsetMm.x();
+        const double y = double(p.y) + offsetMm.y();
+        if (p.text.empty() || !Usable(x) || !Usable(y) || !std::isfinite(p.fontSize))
+            continue;
+        const DeviceFont& font = deviceFont(p, painter);
+        if (&font != current) {
+            painter.setFont(font.font);
+            current = &font;
+        }
+        painter.drawText(QPointF(x * perMm.x(), y * perMm.y() + font.ascent), QString::fromStdU32String(p.text));
+    }
+}
+
+void DrawCardGuides(QPainter& painter, QPointF cardMm) {
+    const QPointF perMm = DeviceUnitsPerMm(painter);
+    auto toDevice = [&](const QRectF& mm) {
+        return QRectF((mm.x() + cardMm.x()) * perMm.x(), (mm.y() + cardMm.y()) * perMm.y(), mm.width() * perMm.x(),
+                      mm.height() * perMm.y());
+    };
+    painter.save();
+    QPen pen(Qt::red);
+    pen.setWidthF(kGuideLineMm * perMm.x());
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // The outline is drawn inside the card so that its line is not cut off at the page's edge.
+    const double inset = kGuideLineMm / 2;
+    painter.drawRect(toDevice(QRectF(inset, inset, kCardWidthMm - 2 * inset, kCardHeightMm - 2 * inset)));
+    for (float left : kSevenPostBoxLefts)
+        painter.drawRect(toDevice(QRectF(left, kPostBoxTopMm, kPostBoxWidth, kPostBoxHeightMm)));
+    painter.drawRect(toDevice(kStampAreaMm));
+    painter.restore();
+}
+
+} // namespace varnel

@@ -1,0 +1,53 @@
+// Drawing a card's placement list with QPainter: millimetres become device units, and each text goes with
+// the top-left corner of its character cell at the placement's point. Nothing is measured but the ascent.
+#pragma once
+
+#include "print/text_placement.h"
+
+#include <QFont>
+#include <QPointF>
+#include <QString>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+class QPainter;
+
+namespace varnel {
+
+class PlacementPainter {
+public:
+    // Draws the placements on the painter's device with `offsetMm` added to every position. Placements
+    // whose numbers are unusable (not finite, far off any sheet) are left out rather than drawn somewhere.
+    void draw(QPainter& painter, const std::vector<TextPlacement>& placements, QPointF offsetMm = {});
+
+private:
+    struct FontKey {
+        std::u32string face;
+        float size;
+        bool bold;
+        bool italic;
+        auto operator<=>(const FontKey&) const = default;
+    };
+    struct DeviceFont {
+        QFont font;
+        double ascent = 0; // device units
+    };
+    const DeviceFont& deviceFont(const TextPlacement& p, QPainter& painter);
+
+    // Fonts are made once per face and size, not once per character: a card has about a hundred texts
+    // in five or six fonts, and a run has hundreds of cards.
+    std::map<FontKey, DeviceFont> m_fonts;
+    const void* m_device = nullptr;
+    double m_deviceDpi = 0;
+};
+
+// Thin red lines for checking a layout against a real card: the card's outline, the seven postcode boxes
+// and the stamp area, with the card's top-left corner at `cardMm`.
+void DrawCardGuides(QPainter& painter, QPointF cardMm = {});
+
+// Device units per millimetre of the painter's device, across and down.
+QPointF DeviceUnitsPerMm(const QPainter& painter);
+
+} // namespace varnel

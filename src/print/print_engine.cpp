@@ -1,0 +1,281 @@
+#include "print/print_engine.h"
+
+#include "data/address_book.h"
+#include "settings/settings.h"
+#include "text/conversion.h"
+#include "text/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varnel {
+
+namespace {
+
+// A column never holds more cells than this, however the settings file was edited by hand; the dialog
+// offers 15 to 20.
+constexpr int kMaxAddrCells = 1000;
+
+constexpr std::array<double, 5> kFivePostX = {47, 56, 65, 76, 85};
+constexpr std::array<size_t, 5> kFivePostChars = {0, 1, 2, 4, 5}; // the fourth is the hyphen
+constexpr std::array<double, 3> kAddrLineX = {80, 72, 64};
+constexpr double kKinmuX = 56;
+constexpr double kAddrTop = 14;
+constexpr double kNameX = 45;
+constexpr double kJointX = 35;
+constexpr double kNameTop = 17;
+constexpr std::array<double, 3> kSasiAddrX = {26, 21, 15};
+constexpr std::array<double, 2> kSasiNameX = {10, 4};
+constexpr double kSasiPostX = 10;
+constexpr double kSasiPostY = 44;
+constexpr double kSasiTop = 50;
+constexpr double kSasiAddrStep = 4;
+constexpr double kSasiNameStep = 6;
+constexpr size_t kSasiAddrCells = 15;
+constexpr size_t kSasiNameCells = 10;
+
+double Number(const std::u32string& text) {
+    return NumberValue(text);
+}
+
+// Where the card sits on the sheet and how far each element is moved from its place.
+struct CardOrigin {
+    double ch = 0;
+    double cv = 0;
+    std::array<double, 6> h{};
+    std::array<double, 6> v{};
+
+    explicit CardOrigin(const Settings& s) : ch(Number(s.CardPosH)), cv(Number(s.CardPosV)) {
+        for (size_t e = 0; e < 6; ++e) {
+            h[e] = Number(s.PrintPosH[e]);
+            v[e] = Number(s.PrintPosV[e]);
+        }
+    }
+};
+
+// Collects placements under the font most recently set, as the printer keeps its font between texts.
+class PlacementList {
+public:
+    explicit PlacementList(std::vector<TextPlacement>& out) : m_out(out) {}
+
+    void setFont(const std::u32string& face, double size) {
+        m_face = face;
+        m_size = float(size);
+    }
+
+    void put(double x, double y, std::u32string text) {
+        if (text.empty())
+            return;
+        m_out.push_back(TextPlacement{m_face, m_size, true, false, float(x), float(y), std::move(text)});
+    }
+
+    // One character per cell downwards from y0; only the first `cells` characters of the text.
+    void column(std::u32string_view text, double x, double y0, double step, size_t cells) {
+        const size_t n = std::min(cells, text.size());
+        for (size_t k = 0; k < n; ++k)
+            put(x, y0 + double(k) * step, std::u32string(1, text[k]));
+    }
+
+private:
+    std::vector<TextPlacement>& m_out;
+    std::u32string m_face;
+    float m_size = 0;
+};
+
+bool IsPostHyphen(char32_t c) {
+    return c == U'-' || c == U'－' || c == U'−' || (c >= U'‐' && c <= U'―') || c == U'ー' || c == U'ｰ';
+}
+
+bool SevenDigitPostNo(const Settings& s) {
+    return Number(s.PostNoKeta) == 7;
+}
+
+void AppendFivePostNo(PlacementList& list, const AddressRecord& r, const CardOrigin& o) {
+    const double y = o.cv + o.v[kElemPostNo];
+    for (size_t i = 0; i < kFivePostX.size(); ++i) {
+        const size_t at = kFivePostChars[i];
+        if (at < r.PostNo.size())
+            list.put(o.ch + kFivePostX[i] + o.h[kElemPostNo], y, std::u32string(1, r.PostNo[at]));
+    }
+}
+
+void AppendSevenPostNo(PlacementList& list, const AddressRecord& r, const CardOrigin& o, float fontSize) {
+    const std::u32string digits = SevenPostDigits(r.PostNo);
+    const double inset = SevenPostDigitInset(fontSize);
+    const double y = o.cv + o.v[kElemPostNo];
+    for (size_t i = 0; i < digits.size(); ++i)
+        list.put(o.ch + kSevenPostBoxLefts[i] + inset + o.h[kElemPostNo], y, std::u32string(1, digits[i]));
+}
+
+void AppendPostNo(PlacementList& list, const AddressRecord& r, const Settings& s, const CardOrigin& o) {
+    list.setFont(s.FontName[0], Number(s.FontSize[0]));
+    if (SevenDigitPostNo(s))
+        AppendSevenPostNo(list, r, o, float(Number(s.FontSize[0])));
+    else
+        AppendFivePostNo(list, r, o);
+}
+
+void AppendAddress(PlacementList& list, const AddressRecord& r, const Settings& s, const CardOrigin& o, double g) {
+    list.setFont(s.FontName[1], Number(s.FontSize[1]));
+    const size_t cells = size_t(AddrCells(s));
+    const std::u32string* raws[3] = {&r.Addr1, &r.Addr2, &r.Addr3};
+    for (int line = 1; line <= 3; ++line) {
+        const std::u32string text = AddrLineText(*raws[line - 1], line, s);
+        list.column(text, o.ch + kAddrLineX[size_t(line - 1)] + o.h[kElemAddr], o.cv + kAddrTop + o.v[kElemAddr], g,
+                    cells);
+    }
+}
+
+void AppendKinmu(PlacementList& list, const AddressRecord& r, const Settings& s, const CardOrigin& o, double g) {
+    list.setFont(s.FontName[1], Number(s.FontSize[1]) + Number(s.FontSizeKinmu));
+    list.column(TateHenkan(r.Kinmu, s), o.ch + kKinmuX + o.h[kElemKinmu], o.cv + kAddrTop + o.v[kElemKinmu], g,
+                size_t(AddrCells(s)));
+}
+
+// The honorific beside a name column that starts at columnX: shifted left by half a millimetre per point it
+// grows, and placed after the name's nominal end with its own vertical offset.
+void AppendKeisyou(PlacementList& list, std::u32string_view h, size_t nameLength, double w, double columnX,
+                   const Settings& s, const CardOrigin& o) {
+    const double delta = Number(s.FontSizeKeisyou);
+    list.setFont(s.FontName[2], Number(s.FontSize[2]) + delta);
+    const double x = o.ch + columnX + o.h[kElemName] - 0.5 * delta + o.h[kElemKeisyou];
+    for (size_t k = 0; k < h.size(); ++k)
+        list.put(x, o.cv + kNameTop + double(nameLength + k) * w + o.v[kElemKeisyou], std::u32string(1, h[k]));
+}
+
+void AppendName(PlacementList& list, std::u32string_view n, double w, const Settings& s, const CardOrigin& o) {
+    list.setFont(s.FontName[2], Number(s.FontSize[2]));
+    list.column(n, o.ch + kNameX + o.h[kElemName], o.cv + kNameTop + o.v[kElemName], w, n.size());
+}
+
+// The joint name goes beside the name: a pending simple joint name is used once instead of the record's.
+// The characters that trimming removed are name positions to skip. False when there is no joint name.
+bool AppendJointName(PlacementList& list, AddressBook& book, const AddressRecord& r, double w, const Settings& s,
+                     const CardOrigin& o) {
+    std::u32string source;
+    if (book.simpleJointNamePending()) {
+        source = book.KaniRenmeiText;
+        book.KaniRenmeiFlag.clear();
+    } else {
+        source = r.Renmei;
+    }
+    const std::u32string j = TateHenkan(Trim(source), s);
+    const int e = int(j.size());
+    if (e == 0)
+        return false;
+    const int t = int(source.size()) - e;
+    const int f = int(r.Name.size()) - t;
+
+    list.setFont(s.FontName[2], Number(s.FontSize[2]));
+    const double x = o.ch + kJointX + o.h[kElemName];
+    const double top = o.cv + kNameTop + o.v[kElemName];
+    if (e == 1) {
+        list.put(x, top + JointNameSingleOffset(t, f, w), j);
+    } else {
+        const double p = JointNamePitch(f, w, e);
+        for (int k = 0; k < e; ++k)
+            list.put(x, top + double(t) * w + double(k) * p, std::u32string(1, j[size_t(k)]));
+    }
+    return true;
+}
+
+void AppendSenderBlock(PlacementList& list, const Settings& s, const CardOrigin& o) {
+    if (s.Sasidasi != U"Y")
+        return;
+    const double x0 = o.ch + o.h[kElemSasi];
+    const double y0 = o.cv + o.v[kElemSasi];
+    list.setFont(s.FontName[0], Number(s.FontSizeSasi[0]) + 11);
+    list.put(x0 + kSasiPostX, y0 + kSasiPostY, U"〒" + s.SasiPostNo);
+    list.setFont(s.FontName[1], Number(s.FontSizeSasi[1]) + 13);
+    for (size_t a = 1; a <= 3; ++a)
+        list.column(TateHenkan(s.SasiAddr[a], s), x0 + kSasiAddrX[a - 1], y0 + kSasiTop, kSasiAddrStep, kSasiAddrCells);
+    list.setFont(s.FontName[2], Number(s.FontSizeSasi[2]) + 14);
+    for (size_t b = 1; b <= 2; ++b)
+        list.column(s.SasiName[b], x0 + kSasiNameX[b - 1], y0 + kSasiTop, kSasiNameStep, kSasiNameCells);
+}
+
+} // namespace
+
+int AddrCells(const Settings& s) {
+    const double keta = IntFloor(Number(s.AddrKeta));
+    return int(std::clamp(keta, 0.0, double(kMaxAddrCells)));
+}
+
+double AddrPitch(const Settings& s) {
+    if (AddrCells(s) == 0)
+        return 0;
+    return RoundHalfEven(Number(s.AddrZencyo) / Number(s.AddrKeta));
+}
+
+double NamePitch(const Settings& s, size_t nameLength, size_t keisyouLength) {
+    const size_t count = nameLength + keisyouLength;
+    if (count == 0)
+        return 0;
+    return RoundHalfEven(Number(s.NameZencyo) / double(count));
+}
+
+std::u32string AddrLineText(std::u32string_view raw, int line, const Settings& s) {
+    std::u32string text = TateHenkan(raw, s);
+    if (line == 1 || s.AddrBotom != U"Y")
+        return text;
+    const size_t cells = size_t(AddrCells(s));
+    const size_t length = Trim(raw).size();
+    if (length >= cells)
+        return text;
+    return std::u32string(cells - length, U'\u3000') + text;
+}
+
+std::u32string SevenPostDigits(std::u32string_view postNo) {
+    std::u32string digits;
+    for (char32_t c : postNo) {
+        if (digits.size() == kSevenPostBoxLefts.size())
+            break;
+        if (!IsPostHyphen(c))
+            digits.push_back(c);
+    }
+    return digits;
+}
+
+double SevenPostDigitInset(float fontSize) {
+    const double halfEmMm = 0.5 * double(fontSize) * 25.4 / 72.0;
+    return (double(kPostBoxWidth) - halfEmMm) / 2.0;
+}
+
+double JointNameSingleOffset(int skipped, int covered, double namePitch) {
+    return double(skipped - 1) * namePitch + RoundHalfEven(double(covered) * namePitch / 2.0);
+}
+
+double JointNamePitch(int covered, double namePitch, int length) {
+    if (length <= 0)
+        return 0;
+    return RoundHalfEven(double(covered) * namePitch / double(length));
+}
+
+std::vector<TextPlacement> PrintCard(int index, AddressBook& book, const Settings& s) {
+    std::vector<TextPlacement> out;
+    if (!AddressBook::isEntryIndex(index))
+        return out;
+    out.reserve(128);
+    const AddressRecord& r = book.entry(index);
+    const CardOrigin o(s);
+    PlacementList list(out);
+
+    // Step 1, opening the page and choosing millimetres, belongs to the page sink.
+    AppendPostNo(list, r, s, o);
+    const double g = AddrPitch(s);
+    AppendAddress(list, r, s, o, g);
+    AppendKinmu(list, r, s, o, g);
+
+    const std::u32string n = TateHenkan(r.Name, s);
+    const std::u32string_view h = KeisyouText(s);
+    const double w = NamePitch(s, n.size(), h.size());
+    AppendName(list, n, w, s, o);
+    AppendKeisyou(list, h, n.size(), w, kNameX, s, o);
+    if (AppendJointName(list, book, r, w, s, o))
+        AppendKeisyou(list, h, n.size(), w, kJointX, s, o);
+    AppendSenderBlock(list, s, o);
+    // Step 10, ending the page, belongs to the page sink as well.
+    return out;
+}
+
+} // namespace varnel

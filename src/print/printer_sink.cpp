@@ -1,0 +1,86 @@
+#include "print/printer_sink.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace varnel {
+
+namespace {
+
+constexpr std::u32string_view kNoPrinter = U"プリンタが設定されていません。";
+constexpr std::u32string_view kCannotOpen = U"プリンタを開けませんでした。";
+constexpr std::u32string_view kCannotPrint = U"印刷できませんでした。";
+
+} // namespace
+
+PrinterSink::PrinterSink() = default;
+
+PrinterSink::~PrinterSink() {
+    if (m_painter && m_painter->isActive()) {
+        m_printer->abort();
+        m_painter->end();
+    }
+}
+
+bool PrinterSink::DefaultPrinterAvailable() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+bool PrinterSink::fail(const std::u32string& message) {
+    m_failed = true;
+    m_error = message;
+    if (m_painter && m_painter->isActive()) {
+        m_printer->abort();
+        m_painter->end();
+    }
+    return false;
+}
+
+bool PrinterSink::begin() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return fail(std::u32string(kNoPrinter));
+    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
+    m_printer->setDocName(QStringLiteral("varnel32"));
+    // The origin is the printable area's corner, as the layout expects; the card position settings
+    // account for the printer's margins.
+    m_printer->setFullPage(false);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get()))
+        return fail(std::u32string(kCannotOpen));
+    return true;
+}
+
+bool PrinterSink::drawPage(const std::vector<TextPlacement>& placements) {
+    if (m_failed || m_ended)
+        return false;
+    if (!m_painter) {
+        if (!begin())
+            return false;
+    } else if (!m_printer->newPage()) {
+        return fail(std::u32string(kCannotPrint));
+    }
+    m_placer.draw(*m_painter, placements);
+    ++m_pages;
+    if (m_printer->printerState() == QPrinter::Error)
+        return fail(std::u32string(kCannotPrint));
+    return true;
+}
+
+bool PrinterSink::endDocument() {
+    if (m_failed)
+        return false;
+    if (m_ended)
+        return true;
+    m_ended = true;
+    if (!m_painter)
+        return true; // nothing was drawn, so no job was started
+    const bool ended = m_painter->end();
+    if (!ended || m_printer->printerState() == QPrinter::Error)
+        return fail(std::u32string(kCannotPrint));
+    return true;
+}
+
+} // namespace varnel
