@@ -1,0 +1,76 @@
+#include "app/desktop_options.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace varnel {
+
+namespace {
+
+// Options that the toolkit consumes itself; the ones with a value take the next argument with them.
+constexpr std::array<std::string_view, 10> kToolkitOptionsWithValue = {
+    "-platform", "-platformpluginpath", "-platformtheme",   "-plugin",      "-display",
+    "-style",    "-stylesheet",         "-qwindowgeometry", "-qwindowicon", "-qwindowtitle",
+};
+constexpr std::array<std::string_view, 3> kToolkitFlags = {"-reverse", "-widgetcount", "-sync"};
+
+template <size_t N> bool Contains(const std::array<std::string_view, N>& list, std::string_view s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+} // namespace
+
+bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool takesValue = a == "--settings" || a == "--pdf-dir" || Contains(kToolkitOptionsWithValue, a);
+        if (takesValue && i + 1 >= args.size()) {
+            error = a + " には値が必要です";
+            return false;
+        }
+        if (a == "--settings") {
+            options.settingsPath = args[++i];
+        } else if (a == "--pdf-dir") {
+            options.pdfDir = args[++i];
+        } else if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (Contains(kToolkitOptionsWithValue, a)) {
+            options.platformGiven = options.platformGiven || a == "-platform";
+            ++i;
+        } else if (!Contains(kToolkitFlags, a)) {
+            error = "不明な引数: " + a;
+            return false;
+        }
+    }
+    if ((options.settingsPath && options.settingsPath->empty()) || (options.pdfDir && options.pdfDir->empty())) {
+        error = "空のパスは指定できません";
+        return false;
+    }
+    return true;
+}
+
+bool DisplayAvailable(const std::function<const char*(const char*)>& getenv, bool platformGiven) {
+    if (platformGiven)
+        return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+std::string NoDisplayMessage() {
+    return "varnel32: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定です)。画面なしで使うには "
+           "varnel32 --help のコマンドをお使いください。";
+}
+
+std::string DesktopUsage() {
+    return "使い方: varnel32 [--settings FILE] [--pdf-dir DIR]\n"
+           "  --settings FILE    設定ファイル (既定: プログラムのフォルダ、または ~/.config/varnel32/varnel32.ini)\n"
+           "  --pdf-dir DIR      プリンタの代わりに DIR に card-0001.pdf, card-0002.pdf, ... を書き出す\n"
+           "コマンドライン (layout, preview, print) は varnel32 --help を参照してください。\n";
+}
+
+} // namespace varnel

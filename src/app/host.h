@@ -1,0 +1,54 @@
+// What the program needs from the user and the platform: message boxes, the OK/Cancel question, the open and
+// save dialogs, the beep and the busy pointer. The desktop implements it with Qt widgets; tests with a fake
+// that answers from a script, so the core never opens a window of its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+// The title of every message box.
+inline constexpr std::u32string_view kProgramTitle = U"ヴァーネル－３２";
+// The one entry of the open and save dialogs: description and pattern separated by a vertical bar.
+inline constexpr std::u32string_view kAddressFileFilter = U"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV";
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // A message box with an OK button only.
+    virtual void showMessage(std::u32string_view text) = 0;
+    // A message box with OK and Cancel; true for OK.
+    virtual bool askOkCancel(std::u32string_view text) = 0;
+    // The open and save dialogs with a filter of the "description|pattern" form; the pattern matches names
+    // in any letter case. Both start at the file chosen last in either of them during this run. Empty when
+    // the user cancelled.
+    virtual std::optional<std::string> chooseOpenFile(std::u32string_view filter) = 0;
+    virtual std::optional<std::string> chooseSaveFile(std::u32string_view filter) = 0;
+    virtual void beep() = 0;
+    // The busy (hourglass) pointer on or off; calls nest, so an inner "off" keeps an outer "on".
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The busy pointer for the lifetime of the object, so that every way out of a handler switches it off.
+class BusyPointer {
+public:
+    explicit BusyPointer(Host& host) : m_host(host) { m_host.setBusy(true); }
+    ~BusyPointer() { m_host.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Host& m_host;
+};
+
+struct FileFilter {
+    std::u32string description;
+    std::u32string pattern;
+};
+// Splits "description|pattern"; without a bar the whole text is both.
+FileFilter SplitFileFilter(std::u32string_view filter);
+
+} // namespace varnel

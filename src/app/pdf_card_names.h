@@ -1,0 +1,19 @@
+// Names of the PDF files that stand in for a printer: card-0001.pdf, card-0002.pdf, ... in one folder, each
+// new job numbered after the highest number already there, so earlier cards are never overwritten.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel {
+
+// "card-0001.pdf" for 1; numbers beyond four digits simply get more digits.
+std::string CardFileName(int number);
+// The number of a card file name, or nothing for any other name.
+std::optional<int> CardFileNumber(std::string_view fileName);
+// One more than the highest card number among the names; 1 when there is none.
+int NextCardNumber(const std::vector<std::string>& fileNames);
+
+} // namespace varnel

@@ -1,0 +1,145 @@
+#include "app/print_run.h"
+
+#include "app/host.h"
+#include "data/address_book.h"
+#include "data/address_file.h"
+#include "preview/preview_layout.h"
+#include "print/print_engine.h"
+#include "settings/settings.h"
+
+namespace varnel {
+
+std::u32string PrintFailedMessage(std::u32string_view reason) {
+    std::u32string text(kPrintFailedMessage);
+    if (!reason.empty()) {
+        text += U'\n';
+        text += reason;
+    }
+    return text;
+}
+
+PrintRun::PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& preview, Host& host, PrintTarget& target)
+    : m_book(book), m_settings(settings), m_preview(preview), m_host(host), m_target(target) {}
+
+void PrintRun::Print() {
+    // Without a record of the current list there is nothing to print; the index would be -1 before the
+    // first read, and entry 0 may belong to an earlier list after a read of an empty one.
+    if (!m_book.hasCurrentRecord()) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    const int now = m_book.NowCount.value();
+    const int total = m_book.RecordCount.value();
+    const int printed = m_book.PrintCount.value();
+    // The document is ended before anything moves, so that a job that fails is neither counted nor
+    // stepped over.
+    if (!PrintCardDocument(now - 1))
+        return;
+    if (total > now) {
+        m_book.NowCount.setSignPlace(now + 1);
+        ShowCard(now);
+        m_book.PrintCount.setSignPlace(printed + 1);
+    } else {
+        m_book.PrintCount.setSignPlace(printed + 1);
+        m_host.showMessage(kLastRecordPrintedMessage);
+    }
+}
+
+void PrintRun::Skip() {
+    const int now = m_book.NowCount.value();
+    const int total = m_book.RecordCount.value();
+    if (total > now) {
+        m_book.NowCount.setSignPlace(now + 1);
+        ShowCard(now);
+        m_book.SkipCount.setSignPlace(m_book.SkipCount.value() + 1);
+    } else {
+        m_host.showMessage(kLastRecordMessage);
+    }
+}
+
+void PrintRun::Back() {
+    const int now = m_book.NowCount.value();
+    if (now > 1) {
+        m_book.NowCount.setSignPlace(now - 1);
+        ShowCard(now - 2);
+    } else {
+        m_host.showMessage(kFirstRecordMessage);
+    }
+}
+
+void PrintRun::OpenAddressFile(std::u32string_view kind) {
+    m_book.FileKind = kind;
+    ReadAddressFile();
+}
+
+void PrintRun::OpenImport() {
+    if (!ImportSettingsUsable(m_settings.InportCols)) {
+        m_host.showMessage(kImportSettingsMessage);
+        return;
+    }
+    OpenAddressFile(file_kind::Inport);
+}
+
+void PrintRun::ReadAddressFile() {
+    BusyPointer busy(m_host);
+    const std::optional<std::string> path = m_host.chooseOpenFile(kAddressFileFilter);
+    if (!path) {
+        m_book.FileKind.clear();
+        return;
+    }
+    const ReadResult read = ReadAddressRecordsFromFile(*path, m_book.FileKind, m_settings.InportCols);
+    switch (read.status) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::OpenFailed:
+        m_book.FileKind.clear();
+        return;
+    case ReadStatus::ReadError:
+        // The list read before stays usable: the book, the counters and the card are left as they were.
+        m_book.FileKind.clear();
+        m_host.showMessage(ReadErrorMessage(read.error));
+        return;
+    case ReadStatus::RecordLimit:
+        m_book.FileKind.clear();
+        m_host.beep();
+        m_host.showMessage(kRecordLimitMessage);
+        return;
+    }
+    StoreReadRecords(m_book, read.records);
+    ShowCard(0);
+}
+
+bool PrintRun::PrintCardDocument(int index) {
+    BusyPointer busy(m_host);
+    std::unique_ptr<PageSink> sink = m_target.openDocument();
+    if (!sink) {
+        m_host.showMessage(PrintFailedMessage(m_target.errorText()));
+        return false;
+    }
+    // PrintCard ends a pending simple joint name; a card that never reached the paper must not end it.
+    const std::u32string pendingFlag = m_book.KaniRenmeiFlag;
+    const std::vector<TextPlacement> placements = PrintCard(index, m_book, m_settings);
+    const bool ok = sink->drawPage(placements) && sink->endDocument();
+    if (!ok) {
+        m_book.KaniRenmeiFlag = pendingFlag;
+        m_host.showMessage(PrintFailedMessage(sink->errorText()));
+        return false;
+    }
+    return true;
+}
+
+void PrintRun::ShowCard(int index) {
+    {
+        BusyPointer busy(m_host);
+        const bool ofCurrentList = m_book.RecordCount.isSet() && index >= 0 && index < m_book.RecordCount.value() &&
+                                   AddressBook::isEntryIndex(index);
+        if (ofCurrentList)
+            m_preview.DisplayCard(index, m_book, m_settings);
+        else
+            m_preview.ClearCard();
+    }
+    if (m_cardShown)
+        m_cardShown();
+}
+
+} // namespace varnel

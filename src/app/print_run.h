@@ -1,0 +1,76 @@
+// The print run: Print, Skip and Back over the address book's counters, opening address lists into the book,
+// and the print target that gives every print job a document of its own. No window here: whatever needs the
+// user goes through Host, so a whole run can be driven without a printer or a screen.
+#pragma once
+
+#include "print/page_sink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+class AddressBook;
+class Host;
+class PreviewLayout;
+struct Settings;
+
+inline constexpr std::u32string_view kLastRecordPrintedMessage = U"最終レコードの印刷を完了しました。";
+inline constexpr std::u32string_view kLastRecordMessage = U"最終レコードです。";
+inline constexpr std::u32string_view kFirstRecordMessage = U"先頭レコードです。";
+inline constexpr std::u32string_view kNoRecordMessage = U"対象のレコードがありません";
+inline constexpr std::u32string_view kImportSettingsMessage = U"インポートの設定を行って下さい。";
+inline constexpr std::u32string_view kPrintFailedMessage = U"印刷できませんでした。";
+
+// Where print jobs go. Each job asks for a fresh document, so that one press of Print is one job.
+class PrintTarget {
+public:
+    virtual ~PrintTarget() = default;
+    // A new document, or nullptr when none can be started (the reason is then in errorText()).
+    virtual std::unique_ptr<PageSink> openDocument() = 0;
+    virtual std::u32string errorText() const { return {}; }
+};
+
+// The failure text of a print job: the fixed sentence, then the reason on its own line when there is one.
+std::u32string PrintFailedMessage(std::u32string_view reason);
+
+class PrintRun {
+public:
+    PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& preview, Host& host, PrintTarget& target);
+
+    // Called whenever the card cells have changed, so the picture can repaint at once (also in the middle of
+    // a longer run such as range printing).
+    void setCardShownHandler(std::function<void()> handler) { m_cardShown = std::move(handler); }
+
+    void Print();
+    void Skip();
+    void Back();
+
+    // The open items of the File menu: the kind is set first, then the list is read.
+    void OpenAddressFile(std::u32string_view kind);
+    // The import item: only with a usable column mapping.
+    void OpenImport();
+    // The open dialog, then every record of the chosen list into the book and record 1 on the card. A failed
+    // read changes nothing but FileKind, which becomes empty as after a cancelled dialog.
+    void ReadAddressFile();
+
+    // One card as one print document. False after the failure has been reported; the pending simple joint
+    // name then stays pending, as nothing was printed.
+    bool PrintCardDocument(int index);
+
+    // Shows entry `index` when it is one of the current list's records, else an empty card: a record left
+    // over from an earlier, longer list is never shown.
+    void ShowCard(int index);
+
+private:
+    AddressBook& m_book;
+    const Settings& m_settings;
+    PreviewLayout& m_preview;
+    Host& m_host;
+    PrintTarget& m_target;
+    std::function<void()> m_cardShown;
+};
+
+} // namespace varnel

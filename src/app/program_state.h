@@ -1,0 +1,17 @@
+// The program-wide state that lives from start to end: the settings record, the address book and the cells
+// of the on-screen card. The windows are handed references to it; nothing of it is global.
+#pragma once
+
+#include "data/address_book.h"
+#include "preview/preview_layout.h"
+#include "settings/settings.h"
+
+namespace varnel {
+
+struct ProgramState {
+    Settings settings;
+    AddressBook book;
+    PreviewLayout preview;
+};
+
+} // namespace varnel

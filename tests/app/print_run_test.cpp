@@ -1,0 +1,391 @@
+// Print, Skip and Back and the opening of address lists, driven through a scripted host and a recording
+// print target: which records were printed as which documents, what the counters' panels read and which
+// record the card shows.
+#include "app/print_run.h"
+
+#include "app/program_state.h"
+#include "data/address_file.h"
+#include "print/print_engine.h"
+#include "scripted_host.h"
+#include "settings/settings.h"
+#include "text/codec.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace varnel {
+namespace {
+
+using testing::ScriptedHost;
+
+const std::string kFixtures = std::string(VARNEL_FIXTURES) + "/app/";
+
+// One document per openDocument(), kept after the sink is gone; failures can be set for the next document.
+class JournalTarget : public PrintTarget {
+public:
+    struct Document {
+        std::vector<std::vector<TextPlacement>> pages;
+        bool ended = false;
+    };
+
+    std::unique_ptr<PageSink> openDocument() override {
+        if (refuseOpen)
+            return nullptr;
+        documents.emplace_back();
+        return std::make_unique<Sink>(*this, documents.size() - 1);
+    }
+    std::u32string errorText() const override { return refuseOpen ? U"プリンタがありません" : U""; }
+
+    std::vector<Document> documents;
+    bool refuseOpen = false;
+    bool failPage = false;
+    bool failEnd = false;
+
+private:
+    class Sink : public PageSink {
+    public:
+        Sink(JournalTarget& target, size_t index) : m_target(target), m_index(index) {}
+        bool drawPage(const std::vector<TextPlacement>& placements) override {
+            if (m_target.failPage)
+                return false;
+            m_target.documents[m_index].pages.push_back(placements);
+            return true;
+        }
+        bool endDocument() override {
+            if (m_target.failEnd)
+                return false;
+            m_target.documents[m_index].ended = true;
+            return true;
+        }
+        std::u32string errorText() const override { return U"用紙がありません"; }
+
+    private:
+        JournalTarget& m_target;
+        size_t m_index;
+    };
+};
+
+class PrintRunTest : public ::testing::Test {
+protected:
+    PrintRunTest()
+        : host([](const std::string& what) { ADD_FAILURE() << what; }),
+          run(state.book, state.settings, state.preview, host, target) {
+        SetDefaultSettings(state.settings, 1320, 2412);
+        state.preview.InitDisplay();
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(host.unanswered(), std::vector<std::string>{});
+        EXPECT_EQ(host.busyDepth, 0);
+    }
+
+    void open(const std::string& fixture, std::u32string_view kind = file_kind::Kojin) {
+        host.expectOpen(kFixtures + fixture);
+        run.OpenAddressFile(kind);
+    }
+
+    // The panels as the window shows them, in the order now / total / printed / skipped.
+    std::vector<std::string> panels() const {
+        const AddressBook& b = state.book;
+        return {ToUtf8(b.NowCount.panelText()), ToUtf8(b.RecordCount.panelText()), ToUtf8(b.PrintCount.panelText()),
+                ToUtf8(b.SkipCount.panelText())};
+    }
+
+    // The name column of the card, as shown.
+    std::string shownName() const {
+        std::u32string name;
+        for (int i = 0; i < PreviewLayout::cellCount(CellGroup::Name); ++i)
+            name += state.preview.cell(CellGroup::Name, i).caption;
+        return ToUtf8(name);
+    }
+
+    // The 0-based record a page shows, found by laying every record of the book out again; -1 for none.
+    int printedRecord(const std::vector<TextPlacement>& page) const {
+        for (int i = 0; i < state.book.RecordCount.value(); ++i) {
+            AddressBook copy = state.book;
+            copy.KaniRenmeiFlag.clear();
+            if (PrintCard(i, copy, state.settings) == page)
+                return i;
+        }
+        return -1;
+    }
+
+    std::vector<int> printedRecords() const {
+        std::vector<int> records;
+        for (const auto& document : target.documents) {
+            EXPECT_EQ(document.pages.size(), 1u) << "one page per print job";
+            EXPECT_TRUE(document.ended) << "every job's document is ended";
+            for (const auto& page : document.pages)
+                records.push_back(printedRecord(page));
+        }
+        return records;
+    }
+
+    ProgramState state;
+    ScriptedHost host;
+    JournalTarget target;
+    PrintRun run;
+};
+
+using Panels = std::vector<std::string>;
+
+TEST_F(PrintRunTest, BeforeAnyFileThePanelsAreEmptyAndTheCardIsBlank) {
+    EXPECT_EQ(panels(), (Panels{"", "", "", ""}));
+    EXPECT_EQ(shownName(), "");
+}
+
+TEST_F(PrintRunTest, ReadingAFileStartsARunAtRecordOne) {
+    open("three_records.csv");
+    EXPECT_EQ(panels(), (Panels{"1", " 3", "0", "0"}));
+    EXPECT_EQ(shownName(), "山田太郎");
+    EXPECT_EQ(ToUtf8(state.book.FileKind), "個人標準");
+    EXPECT_EQ(ToUtf8(state.book.entry(0).Addr3), "ＡＢＣﾋﾞﾙ");
+    EXPECT_EQ(host.filters, std::vector<std::string>{"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV"});
+}
+
+TEST_F(PrintRunTest, PrintWalksThroughTheRecordsAndRepeatsTheLast) {
+    open("three_records.csv");
+    struct Step {
+        Panels panels;
+        std::string shown;
+        bool lastMessage;
+    };
+    const Step steps[] = {
+        {{" 2", " 3", " 1", "0"}, "佐藤花子", false},
+        {{" 3", " 3", " 2", "0"}, "鈴木一郎", false},
+        {{" 3", " 3", " 3", "0"}, "鈴木一郎", true},
+        {{" 3", " 3", " 4", "0"}, "鈴木一郎", true},
+    };
+    int press = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("press " + std::to_string(++press));
+        if (step.lastMessage)
+            host.expectMessage(kLastRecordPrintedMessage);
+        run.Print();
+        EXPECT_EQ(panels(), step.panels);
+        EXPECT_EQ(shownName(), step.shown);
+    }
+    EXPECT_EQ(printedRecords(), (std::vector<int>{0, 1, 2, 2}));
+}
+
+TEST_F(PrintRunTest, SkipSkipBackCountsTwoSkipsAndStandsOnRecordTwo) {
+    open("five_records.csv");
+    run.Skip();
+    EXPECT_EQ(panels(), (Panels{" 2", " 5", "0", " 1"}));
+    EXPECT_EQ(shownName(), "佐藤花子");
+    run.Skip();
+    EXPECT_EQ(shownName(), "鈴木一郎");
+    run.Back();
+    EXPECT_EQ(panels(), (Panels{" 2", " 5", "0", " 2"}));
+    EXPECT_EQ(shownName(), "佐藤花子");
+    EXPECT_TRUE(target.documents.empty());
+}
+
+TEST_F(PrintRunTest, PrintAfterBackPrintsTheRecordShown) {
+    open("five_records.csv");
+    run.Skip();
+    run.Skip();
+    run.Back();
+    run.Print();
+    EXPECT_EQ(printedRecords(), std::vector<int>{1});
+    EXPECT_EQ(panels(), (Panels{" 3", " 5", " 1", " 2"}));
+}
+
+// Presses that only say why they cannot move; every counter and the card stay as they were.
+struct RefusedPress {
+    const char* name;
+    const char* fixture; // nullptr: no file read
+    int skipsFirst;
+    enum { Skip, Back } press;
+    std::u32string_view message;
+};
+
+class RefusedPressTest : public PrintRunTest, public ::testing::WithParamInterface<RefusedPress> {};
+
+TEST_P(RefusedPressTest, ShowsItsMessageAndChangesNothing) {
+    const RefusedPress& p = GetParam();
+    if (p.fixture)
+        open(p.fixture);
+    for (int i = 0; i < p.skipsFirst; ++i)
+        run.Skip();
+    const Panels before = panels();
+    const std::string shownBefore = shownName();
+    host.expectMessage(p.message);
+    if (p.press == RefusedPress::Skip)
+        run.Skip();
+    else
+        run.Back();
+    EXPECT_EQ(panels(), before);
+    EXPECT_EQ(shownName(), shownBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheEnds, RefusedPressTest,
+    ::testing::Values(
+        RefusedPress{"BackAtRecordOne", "three_records.csv", 0, RefusedPress::Back, kFirstRecordMessage},
+        RefusedPress{"SkipAtTheLastRecord", "three_records.csv", 2, RefusedPress::Skip, kLastRecordMessage},
+        RefusedPress{"SkipBeforeAnyFile", nullptr, 0, RefusedPress::Skip, kLastRecordMessage},
+        RefusedPress{"BackBeforeAnyFile", nullptr, 0, RefusedPress::Back, kFirstRecordMessage},
+        RefusedPress{"SkipInAFileOfNoRecords", "no_records.csv", 0, RefusedPress::Skip, kLastRecordMessage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintRunTest, PrintWithoutARecordPrintsAndCountsNothing) {
+    host.expectMessage(kNoRecordMessage);
+    run.Print();
+    EXPECT_EQ(panels(), (Panels{"", "", "", ""}));
+
+    open("three_records.csv");
+    open("no_records.csv");
+    EXPECT_EQ(panels(), (Panels{"1", " 0", "0", "0"}));
+    // Entry 0 still holds a record of the earlier list; it is neither shown nor printed.
+    EXPECT_EQ(ToUtf8(state.book.entry(0).Name), "山田太郎");
+    EXPECT_EQ(shownName(), "");
+    host.expectMessage(kNoRecordMessage);
+    run.Print();
+    EXPECT_EQ(panels(), (Panels{"1", " 0", "0", "0"}));
+    EXPECT_TRUE(target.documents.empty());
+}
+
+// A job that fails anywhere is reported, not counted, and leaves the run where it was.
+struct FailedJob {
+    const char* name;
+    bool refuseOpen;
+    bool failPage;
+    bool failEnd;
+    std::u32string_view reason;
+};
+
+class FailedJobTest : public PrintRunTest, public ::testing::WithParamInterface<FailedJob> {};
+
+TEST_P(FailedJobTest, IsReportedAndNotCounted) {
+    const FailedJob& p = GetParam();
+    open("three_records.csv");
+    state.book.setSimpleJointName(U"　　花子");
+    target.refuseOpen = p.refuseOpen;
+    target.failPage = p.failPage;
+    target.failEnd = p.failEnd;
+    host.expectMessage(PrintFailedMessage(p.reason));
+    run.Print();
+    EXPECT_EQ(panels(), (Panels{"1", " 3", "0", "0"}));
+    EXPECT_EQ(shownName(), "山田太郎");
+    EXPECT_TRUE(state.book.simpleJointNamePending()) << "the joint name waits for a card that was printed";
+
+    target.refuseOpen = target.failPage = target.failEnd = false;
+    run.Print();
+    EXPECT_EQ(panels(), (Panels{" 2", " 3", " 1", "0"}));
+    EXPECT_FALSE(state.book.simpleJointNamePending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Anywhere, FailedJobTest,
+                         ::testing::Values(FailedJob{"NoDocument", true, false, false, U"プリンタがありません"},
+                                           FailedJob{"PageNotDrawn", false, true, false, U"用紙がありません"},
+                                           FailedJob{"DocumentNotEnded", false, false, true, U"用紙がありません"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintFailedMessageTest, PutsTheReasonOnItsOwnLine) {
+    EXPECT_EQ(ToUtf8(PrintFailedMessage(U"")), "印刷できませんでした。");
+    EXPECT_EQ(ToUtf8(PrintFailedMessage(U"用紙がありません")), "印刷できませんでした。\n用紙がありません");
+}
+
+// A list that cannot be read leaves the list read before fully usable.
+class FailedReadTest : public PrintRunTest {
+protected:
+    void SetUp() override {
+        open("three_records.csv");
+        run.Print();
+        m_panels = panels();
+    }
+    void expectUnchanged() {
+        EXPECT_EQ(ToUtf8(state.book.FileKind), "");
+        EXPECT_EQ(panels(), m_panels);
+        EXPECT_EQ(shownName(), "佐藤花子");
+        EXPECT_EQ(ToUtf8(state.book.entry(0).Name), "山田太郎");
+        EXPECT_EQ(ToUtf8(state.book.entry(2).Name), "鈴木一郎");
+    }
+    Panels m_panels;
+};
+
+TEST_F(FailedReadTest, ItemsRunningOutInARecordShowTheReadError) {
+    host.expectOpen(kFixtures + "items_run_out_in_record.csv");
+    host.expectMessage(ReadErrorMessage(kAddrEndOfFileInRecord));
+    run.OpenAddressFile(file_kind::Kojin);
+    expectUnchanged();
+    EXPECT_EQ(host.beeps, 0);
+}
+
+TEST_F(FailedReadTest, ThousandRecordsBeepAndShowTheLimit) {
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "thousand_records.csv";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (int i = 0; i < 1000; ++i)
+            file << "\"A" << i << "\",\"100-0001\",\"X\",\"\",\"\"\r\n";
+    }
+    host.expectOpen(path.string());
+    host.expectMessage(kRecordLimitMessage);
+    run.OpenAddressFile(file_kind::Kojin);
+    expectUnchanged();
+    EXPECT_EQ(host.beeps, 1);
+    std::filesystem::remove(path);
+}
+
+TEST_F(FailedReadTest, ACancelledDialogOnlyEmptiesTheKind) {
+    host.expectOpen(std::nullopt);
+    run.OpenAddressFile(file_kind::Renmei);
+    expectUnchanged();
+}
+
+TEST_F(FailedReadTest, AFileThatCannotBeOpenedIsSilent) {
+    host.expectOpen(kFixtures + "no_such_file.csv");
+    run.OpenAddressFile(file_kind::Kojin);
+    expectUnchanged();
+}
+
+TEST_F(PrintRunTest, ImportWithoutUsableSettingsOpensNoDialog) {
+    state.book.FileKind = U"個人連名";
+    host.expectMessage(kImportSettingsMessage);
+    run.OpenImport();
+    EXPECT_EQ(ToUtf8(state.book.FileKind), "個人連名");
+}
+
+TEST_F(PrintRunTest, ImportReadsThroughTheColumnMapping) {
+    state.settings.InportCols = {U" 1", U" 2", U" 3", U" 4", U" 5", U"", U"", U" 5", U""};
+    open("three_records.csv", file_kind::Inport);
+    EXPECT_EQ(ToUtf8(state.book.FileKind), "インポート");
+    EXPECT_EQ(panels(), (Panels{"1", " 3", "0", "0"}));
+    EXPECT_EQ(shownName(), "山田太郎");
+}
+
+TEST_F(PrintRunTest, ImportCancelledAfterTheCheckLeavesTheKindEmpty) {
+    state.settings.InportCols = {U" 1", U" 2", U" 3", U"", U"", U"", U"", U" 5", U""};
+    host.expectOpen(std::nullopt);
+    run.OpenImport();
+    EXPECT_EQ(ToUtf8(state.book.FileKind), "");
+}
+
+TEST_F(PrintRunTest, AShorterListHidesTheRecordsOfALongerOne) {
+    open("five_records.csv");
+    open("three_records.csv");
+    run.Skip();
+    run.Skip();
+    host.expectMessage(kLastRecordMessage);
+    run.Skip();
+    EXPECT_EQ(panels(), (Panels{" 3", " 3", "0", " 2"}));
+}
+
+TEST_F(PrintRunTest, ShowCardOutsideTheListShowsAnEmptyCard) {
+    open("five_records.csv");
+    open("three_records.csv");
+    int shown = 0;
+    run.setCardShownHandler([&] { ++shown; });
+    for (int index : {-1, 3, 4, 1000, 5000}) {
+        run.ShowCard(0);
+        run.ShowCard(index);
+        EXPECT_EQ(shownName(), "") << "index " << index;
+    }
+    EXPECT_EQ(shown, 10);
+}
+
+} // namespace
+} // namespace varnel

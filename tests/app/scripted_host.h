@@ -1,0 +1,120 @@
+// A Host for tests: every message, question and file dialog must have been announced in its script, in order,
+// and is answered from it. Anything else is reported through onUnexpected, which the test framework turns
+// into a failure; nothing ever blocks.
+#pragma once
+
+#include "app/host.h"
+#include "text/codec.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnel::testing {
+
+class ScriptedHost : public Host {
+public:
+    enum class Kind { Message, Question, Open, Save };
+
+    explicit ScriptedHost(std::function<void(const std::string&)> onUnexpected = {})
+        : m_onUnexpected(std::move(onUnexpected)) {}
+
+    void setOnUnexpected(std::function<void(const std::string&)> onUnexpected) {
+        m_onUnexpected = std::move(onUnexpected);
+    }
+
+    void expectMessage(std::u32string_view text) { m_script.push_back({Kind::Message, std::u32string(text)}); }
+    void expectQuestion(std::u32string_view text, bool ok) {
+        m_script.push_back({Kind::Question, std::u32string(text), ok});
+    }
+    // A path answers the dialog; nothing cancels it.
+    void expectOpen(std::optional<std::string> path) { m_script.push_back({Kind::Open, {}, true, std::move(path)}); }
+    void expectSave(std::optional<std::string> path) { m_script.push_back({Kind::Save, {}, true, std::move(path)}); }
+
+    void showMessage(std::u32string_view text) override {
+        messages.push_back(ToUtf8(text));
+        take(Kind::Message, text);
+    }
+    bool askOkCancel(std::u32string_view text) override {
+        messages.push_back(ToUtf8(text));
+        const Step* step = take(Kind::Question, text);
+        return step && step->ok;
+    }
+    std::optional<std::string> chooseOpenFile(std::u32string_view filter) override {
+        filters.push_back(ToUtf8(filter));
+        const Step* step = take(Kind::Open, {});
+        return step ? step->path : std::nullopt;
+    }
+    std::optional<std::string> chooseSaveFile(std::u32string_view filter) override {
+        filters.push_back(ToUtf8(filter));
+        const Step* step = take(Kind::Save, {});
+        return step ? step->path : std::nullopt;
+    }
+    void beep() override { ++beeps; }
+    void setBusy(bool busy) override {
+        busyDepth += busy ? 1 : -1;
+        if (busyDepth < 0)
+            unexpected("the busy pointer was switched off more often than on");
+    }
+
+    // Prompts still waiting in the script, described for a failure message.
+    std::vector<std::string> unanswered() const {
+        std::vector<std::string> left;
+        for (const Step& step : m_script)
+            left.push_back(Describe(step.kind, step.text));
+        return left;
+    }
+
+    std::vector<std::string> messages; // every message and question shown, UTF-8, in order
+    std::vector<std::string> filters;  // the filter of every file dialog
+    int beeps = 0;
+    int busyDepth = 0;
+
+private:
+    struct Step {
+        Kind kind;
+        std::u32string text;
+        bool ok = true;
+        std::optional<std::string> path;
+    };
+
+    static std::string Describe(Kind kind, std::u32string_view text) {
+        switch (kind) {
+        case Kind::Message:
+            return "message \"" + ToUtf8(text) + "\"";
+        case Kind::Question:
+            return "question \"" + ToUtf8(text) + "\"";
+        case Kind::Open:
+            return "open dialog";
+        case Kind::Save:
+            return "save dialog";
+        }
+        return {};
+    }
+
+    const Step* take(Kind kind, std::u32string_view text) {
+        const bool textMatters = kind == Kind::Message || kind == Kind::Question;
+        if (m_script.empty() || m_script.front().kind != kind || (textMatters && m_script.front().text != text)) {
+            unexpected("unexpected " + Describe(kind, text) +
+                       (m_script.empty() ? std::string(", nothing was expected")
+                                         : ", expected " + Describe(m_script.front().kind, m_script.front().text)));
+            return nullptr;
+        }
+        m_current = m_script.front();
+        m_script.pop_front();
+        return &m_current;
+    }
+
+    void unexpected(const std::string& what) {
+        if (m_onUnexpected)
+            m_onUnexpected(what);
+    }
+
+    std::function<void(const std::string&)> m_onUnexpected;
+    std::deque<Step> m_script;
+    Step m_current{Kind::Message, {}};
+};
+
+} // namespace varnel::testing
