@@ -1,0 +1,789 @@
+// The print engine against its placement lists: positions, pitches, fonts and order of one card.
+#include "print/print_engine.h"
+
+#include "data/address_book.h"
+#include "print/page_sink.h"
+#include "settings/settings.h"
+#include "text/codec.h"
+#include "text/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace varnel {
+namespace {
+
+Settings DefaultSettings() {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    return s;
+}
+
+AddressRecord SampleRecord() {
+    AddressRecord r;
+    r.Name = U"山田太郎";
+    r.PostNo = U"123-4567";
+    r.Addr1 = U"東京都千代田区千代田一丁目一番一号"; // 17 characters
+    return r;
+}
+
+// "y:text" (or "x:text" for a row) per placement, in list order.
+std::string Describe(const std::vector<TextPlacement>& list, std::optional<float> x, std::optional<float> y) {
+    std::string out;
+    for (const TextPlacement& p : list) {
+        if ((x && p.x != *x) || (y && p.y != *y))
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += ShortFloatText(x ? p.y : p.x) + ":" + ToUtf8(p.text);
+    }
+    return out;
+}
+
+// The expected column: the characters of `text` from y0 downwards, one every `step` millimetres.
+std::string Steps(float y0, float step, std::u32string_view text) {
+    std::string out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (k)
+            out += ' ';
+        out += ShortFloatText(y0 + float(k) * step) + ":" + ToUtf8(text.substr(k, 1));
+    }
+    return out;
+}
+
+std::u32string Spaces(size_t n) {
+    return std::u32string(n, U'\u3000');
+}
+
+struct CardCase {
+    const char* name;
+    std::function<void(Settings&, AddressRecord&)> setup;
+    std::optional<float> x; // the column at this x ...
+    std::optional<float> y; // ... or the row at this y
+    std::string expected;
+    float size = 0; // when set, every selected placement has this point size
+};
+
+std::ostream& operator<<(std::ostream& os, const CardCase& c) {
+    return os << c.name;
+}
+
+const std::u32string kLongAddr = U"東京都千代田区千代田一丁目一番一号";
+
+const CardCase kCardCases[] = {
+    // Postcode
+    {"postcode 123-4567 prints five digits", [](Settings&, AddressRecord&) {}, {}, 0.f, "47:1 56:2 65:3 76:4 85:5", 16},
+    {"postcode 123 fills the first three boxes",
+     [](Settings&, AddressRecord& r) { r.PostNo = U"123"; },
+     {},
+     0.f,
+     "47:1 56:2 65:3"},
+    {"postcode 1234567 with five boxes skips the fourth character",
+     [](Settings&, AddressRecord& r) { r.PostNo = U"1234567"; },
+     {},
+     0.f,
+     "47:1 56:2 65:3 76:5 85:6"},
+    {"postcode PostNoKeta 7 fills the seven boxes",
+     [](Settings& s, AddressRecord&) { s.PostNoKeta = U"7"; },
+     {},
+     0.f,
+     "45.738888:1 52.738888:2 59.738888:3 67.33889:4 74.138885:5 80.93889:6 87.73889:7"},
+    {"postcode PostNoKeta 7 without hyphen prints the same",
+     [](Settings& s, AddressRecord& r) {
+         s.PostNoKeta = U"7";
+         r.PostNo = U"1234567";
+     },
+     {},
+     0.f,
+     "45.738888:1 52.738888:2 59.738888:3 67.33889:4 74.138885:5 80.93889:6 87.73889:7"},
+    {"postcode PostNoKeta 7 with an old five-digit code fills five boxes",
+     [](Settings& s, AddressRecord& r) {
+         s.PostNoKeta = U"7";
+         r.PostNo = U"123-45";
+     },
+     {},
+     0.f,
+     "45.738888:1 52.738888:2 59.738888:3 67.33889:4 74.138885:5"},
+    {"postcode PostNoKeta 7 keeps its fine offsets",
+     [](Settings& s, AddressRecord&) {
+         s.PostNoKeta = U"7";
+         s.PrintPosH[0] = U"2";
+         s.PrintPosV[0] = U"-1";
+     },
+     {},
+     -1.f,
+     "47.738888:1 54.738888:2 61.738888:3 69.33889:4 76.138885:5 82.93889:6 89.73889:7"},
+    {"postcode PrintPosV[0] 3 and PrintPosH[0] -2",
+     [](Settings& s, AddressRecord&) {
+         s.PrintPosV[0] = U"3";
+         s.PrintPosH[0] = U"-2";
+     },
+     {},
+     3.f,
+     "45:1 54:2 63:3 74:4 83:5"},
+    {"postcode empty prints nothing", [](Settings&, AddressRecord& r) { r.PostNo.clear(); }, {}, 0.f, ""},
+
+    // Address columns and pitch
+    {"address default: 15 cells at pitch 6 from 14",
+     [](Settings&, AddressRecord&) {},
+     80.f,
+     {},
+     Steps(14, 6, kLongAddr.substr(0, 15)),
+     18},
+    {"address AddrZencyo 130 AddrKeta 20: pitch 6.5 rounds to 6",
+     [](Settings& s, AddressRecord&) {
+         s.AddrZencyo = U"130";
+         s.AddrKeta = U"20";
+     },
+     80.f,
+     {},
+     Steps(14, 6, kLongAddr)},
+    {"address AddrZencyo 110 AddrKeta 20: pitch 5.5 rounds to 6",
+     [](Settings& s, AddressRecord&) {
+         s.AddrZencyo = U"110";
+         s.AddrKeta = U"20";
+     },
+     80.f,
+     {},
+     Steps(14, 6, kLongAddr)},
+    {"address AddrZencyo 90 AddrKeta 20: pitch 4.5 rounds to 4",
+     [](Settings& s, AddressRecord&) { s.AddrKeta = U"20"; },
+     80.f,
+     {},
+     Steps(14, 4, kLongAddr)},
+    {"address AddrZencyo 100 AddrKeta 15: pitch 6.67 rounds to 7",
+     [](Settings& s, AddressRecord&) { s.AddrZencyo = U"100"; },
+     80.f,
+     {},
+     Steps(14, 7, kLongAddr.substr(0, 15))},
+    {"address AddrKeta 0 prints no cells", [](Settings& s, AddressRecord&) { s.AddrKeta = U"0"; }, 80.f, {}, ""},
+    {"address AddrKeta not a number reads as 0",
+     [](Settings& s, AddressRecord&) { s.AddrKeta = U"abc"; },
+     80.f,
+     {},
+     ""},
+    {"address AddrKeta in sign-place form",
+     [](Settings& s, AddressRecord&) { s.AddrKeta = U" 16"; },
+     80.f,
+     {},
+     Steps(14, 6, kLongAddr.substr(0, 16))},
+    {"address CardPosV in sign-place form",
+     [](Settings& s, AddressRecord&) { s.CardPosV = U" 5"; },
+     80.f,
+     {},
+     Steps(19, 6, kLongAddr.substr(0, 15))},
+    {"address PrintPosV[1] and PrintPosH[1] move every line",
+     [](Settings& s, AddressRecord& r) {
+         s.PrintPosV[1] = U"-2";
+         s.PrintPosH[1] = U"1";
+         r.PostNo.clear(); // its third digit shares the column
+         r.Addr3 = U"三階";
+     },
+     65.f,
+     {},
+     "12:三 18:階"},
+    {"address line 2 at x 72 and line 3 at x 64",
+     [](Settings&, AddressRecord& r) {
+         r.Addr2 = U"二丁目";
+         r.Addr3 = U"三階";
+     },
+     72.f,
+     {},
+     "14:二 20:丁 26:目"},
+    {"address vertical substitution with kanji digits",
+     [](Settings& s, AddressRecord& r) {
+         s.SuujiHenkan = U"Y";
+         r.Addr2 = U"１－２ー３";
+     },
+     72.f,
+     {},
+     "14:一 20:｜ 26:二 32:｜ 38:三"},
+    {"address EijiYoko empty drops the dash",
+     [](Settings& s, AddressRecord& r) {
+         s.EijiYoko.clear();
+         r.Addr2 = U"１－２";
+     },
+     72.f,
+     {},
+     "14:１ 20:２"},
+
+    // Bottom alignment of lines 2 and 3
+    {"AddrBotom Y: line 2 of 5 characters ends in the last cell",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         r.Addr2 = U"一丁目二番";
+     },
+     72.f,
+     {},
+     Steps(14, 6, Spaces(10) + U"一丁目二番")},
+    {"AddrBotom Y: line 3 is aligned too",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         r.Addr3 = U"三階";
+     },
+     64.f,
+     {},
+     Steps(14, 6, Spaces(13) + U"三階")},
+    {"AddrBotom Y: trailing spaces do not count",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         r.Addr3 = U"三階　 ";
+     },
+     64.f,
+     {},
+     Steps(14, 6, Spaces(13) + U"三階")},
+    {"AddrBotom Y: line 1 stays at the top",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         r.Addr1 = U"東京都";
+     },
+     80.f,
+     {},
+     "14:東 20:京 26:都"},
+    {"AddrBotom Y: a line of exactly AddrKeta characters is not padded",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         r.Addr2 = kLongAddr.substr(0, 15);
+     },
+     72.f,
+     {},
+     Steps(14, 6, kLongAddr.substr(0, 15))},
+    {"AddrBotom Y: a longer line is cut after AddrKeta characters",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         r.Addr2 = kLongAddr;
+     },
+     72.f,
+     {},
+     Steps(14, 6, kLongAddr.substr(0, 15))},
+    {"AddrBotom Y with AddrKeta 20 pads to 20 cells",
+     [](Settings& s, AddressRecord& r) {
+         s.AddrBotom = U"Y";
+         s.AddrKeta = U"20";
+         r.Addr2 = U"一丁目二番";
+     },
+     72.f,
+     {},
+     Steps(14, 4, Spaces(15) + U"一丁目二番")},
+    {"AddrBotom N: line 2 stays at the top",
+     [](Settings&, AddressRecord& r) { r.Addr2 = U"一丁目二番"; },
+     72.f,
+     {},
+     "14:一 20:丁 26:目 32:二 38:番"},
+
+    // Workplace
+    {"workplace at x 56 with the address pitch and font",
+     [](Settings&, AddressRecord& r) {
+         r.PostNo.clear(); // its second digit shares the column
+         r.Kinmu = U"株式会社ー";
+     },
+     56.f,
+     {},
+     "14:株 20:式 26:会 32:社 38:｜",
+     18},
+    {"workplace FontSizeKinmu -2 and its own offsets",
+     [](Settings& s, AddressRecord& r) {
+         s.FontSizeKinmu = U"-2";
+         s.PrintPosV[4] = U"1";
+         s.PrintPosH[4] = U"-1";
+         r.Kinmu = U"営業部";
+     },
+     55.f,
+     {},
+     "15:営 21:業 27:部",
+     16},
+
+    // Name and honorific
+    {"name of four characters with 様: pitch 18",
+     [](Settings&, AddressRecord&) {},
+     45.f,
+     {},
+     "17:山 35:田 53:太 71:郎 89:様",
+     28},
+    {"name of three characters with 様: pitch 22.5 rounds to 22",
+     [](Settings&, AddressRecord& r) { r.Name = U"山田花"; },
+     45.f,
+     {},
+     "17:山 39:田 61:花 83:様"},
+    {"name with Keisyou 8: no honorific, pitch 22",
+     [](Settings& s, AddressRecord&) { s.Keisyou = U"8"; },
+     45.f,
+     {},
+     "17:山 39:田 61:太 83:郎"},
+    {"name with 先生: pitch 15",
+     [](Settings& s, AddressRecord&) { s.Keisyou = U"3"; },
+     45.f,
+     {},
+     "17:山 32:田 47:太 62:郎 77:先 92:生"},
+    {"name NameZencyo 60: pitch 12",
+     [](Settings& s, AddressRecord&) { s.NameZencyo = U"60"; },
+     45.f,
+     {},
+     "17:山 29:田 41:太 53:郎 65:様"},
+    {"name empty: the honorific alone at the top",
+     [](Settings& s, AddressRecord& r) {
+         r.Name.clear();
+         s.PrintPosV[5] = U"2";
+     },
+     45.f,
+     {},
+     "19:様"},
+    {"name and honorific empty: nothing in the name column",
+     [](Settings& s, AddressRecord& r) {
+         r.Name.clear();
+         s.Keisyou = U"8";
+     },
+     45.f,
+     {},
+     ""},
+    {"name PrintPosV[2] moves the name, not the honorific",
+     [](Settings& s, AddressRecord&) { s.PrintPosV[2] = U"2"; },
+     45.f,
+     {},
+     "19:山 37:田 55:太 73:郎 89:様"},
+    {"name PrintPosV[5] moves the honorific only",
+     [](Settings& s, AddressRecord&) { s.PrintPosV[5] = U"3"; },
+     45.f,
+     {},
+     "17:山 35:田 53:太 71:郎 92:様"},
+    {"name trailing spaces are not name positions",
+     [](Settings&, AddressRecord& r) { r.Name = U"山田花　"; },
+     45.f,
+     {},
+     "17:山 39:田 61:花 83:様"},
+    {"honorific FontSizeKeisyou 4: name column keeps the name",
+     [](Settings& s, AddressRecord&) { s.FontSizeKeisyou = U"4"; },
+     45.f,
+     {},
+     "17:山 35:田 53:太 71:郎",
+     28},
+    {"honorific FontSizeKeisyou 4: 32 points, 2 mm to the left",
+     [](Settings& s, AddressRecord&) { s.FontSizeKeisyou = U"4"; },
+     43.f,
+     {},
+     "89:様",
+     32},
+    {"honorific FontSizeKeisyou -2: 26 points, 1 mm to the right",
+     [](Settings& s, AddressRecord&) { s.FontSizeKeisyou = U"-2"; },
+     46.f,
+     {},
+     "89:様",
+     26},
+    {"honorific PrintPosH[5] adds to PrintPosH[2]",
+     [](Settings& s, AddressRecord&) {
+         s.PrintPosH[2] = U"1";
+         s.PrintPosH[5] = U"2";
+     },
+     48.f,
+     {},
+     "89:様"},
+
+    // Joint name
+    {"joint name E 2: two spaces and 花子 cover two positions",
+     [](Settings&, AddressRecord& r) { r.Renmei = U"　　花子"; },
+     35.f,
+     {},
+     "53:花 71:子 89:様",
+     28},
+    {"joint name E 3: 奈緒美 at pitch 12",
+     [](Settings&, AddressRecord& r) { r.Renmei = U"　　奈緒美"; },
+     35.f,
+     {},
+     "53:奈 65:緒 77:美 89:様"},
+    {"joint name E 1: 花 centred on two positions",
+     [](Settings&, AddressRecord& r) { r.Renmei = U"　　花"; },
+     35.f,
+     {},
+     "53:花 89:様"},
+    {"joint name E 1 with a half position rounding to even",
+     [](Settings& s, AddressRecord& r) {
+         s.Keisyou = U"3";
+         r.Renmei = U"　　　花";
+     },
+     35.f,
+     {},
+     "55:花 77:先 92:生"},
+    {"joint name E 2 with pitch 22.5 rounding to 22",
+     [](Settings& s, AddressRecord& r) {
+         s.Keisyou = U"3";
+         r.Renmei = U"　花子";
+     },
+     35.f,
+     {},
+     "32:花 54:子 77:先 92:生"},
+    {"joint name without spaces spreads over the whole name",
+     [](Settings&, AddressRecord& r) { r.Renmei = U"花子"; },
+     35.f,
+     {},
+     "17:花 53:子 89:様"},
+    {"joint name with half-width spaces",
+     [](Settings&, AddressRecord& r) { r.Renmei = U"  花子"; },
+     35.f,
+     {},
+     "53:花 71:子 89:様"},
+    {"joint name with Keisyou 8: no joint honorific",
+     [](Settings& s, AddressRecord& r) {
+         s.Keisyou = U"8";
+         r.Renmei = U"　　花子";
+     },
+     35.f,
+     {},
+     "61:花 83:子"},
+    {"joint name with FontSizeKeisyou 4: joint honorific 2 mm left",
+     [](Settings& s, AddressRecord& r) {
+         s.FontSizeKeisyou = U"4";
+         r.Renmei = U"　　花子";
+     },
+     33.f,
+     {},
+     "89:様",
+     32},
+    {"joint name follows the name's offsets",
+     [](Settings& s, AddressRecord& r) {
+         s.PrintPosH[2] = U"-1";
+         s.PrintPosV[2] = U"1";
+         r.Renmei = U"　　花子";
+     },
+     34.f,
+     {},
+     "54:花 72:子 89:様"},
+    {"joint name empty prints no joint honorific", [](Settings&, AddressRecord& r) { r.Renmei.clear(); }, 35.f, {}, ""},
+    {"joint name of spaces only prints nothing",
+     [](Settings&, AddressRecord& r) { r.Renmei = U"　 　"; },
+     35.f,
+     {},
+     ""},
+
+    // Sender block
+    {"sender Sasidasi N prints nothing",
+     [](Settings& s, AddressRecord&) {
+         s.SasiName[1] = U"鈴木一郎";
+         s.SasiAddr[1] = U"大阪府";
+     },
+     10.f,
+     {},
+     ""},
+    {"sender Sasidasi must be exactly Y",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"y";
+         s.SasiName[1] = U"鈴木一郎";
+     },
+     10.f,
+     {},
+     ""},
+    {"sender postcode as one text above the first name column",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.SasiName[1] = U"鈴木一郎";
+     },
+     10.f,
+     {},
+     "44:〒123-4567 50:鈴 56:木 62:一 68:郎"},
+    {"sender address cut at 15 characters",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.SasiAddr[1] = kLongAddr;
+     },
+     26.f,
+     {},
+     Steps(50, 4, kLongAddr.substr(0, 15)),
+     13},
+    {"sender address lines 2 and 3 at x 21 and 15",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.SasiAddr[2] = U"二";
+         s.SasiAddr[3] = U"三";
+     },
+     {},
+     50.f,
+     "80:区 21:二 15:三"},
+    {"sender address is converted",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.SasiAddr[1] = U"１－ー";
+     },
+     26.f,
+     {},
+     "50:１ 54:｜ 58:｜"},
+    {"sender second name at x 4 as stored",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.SasiName[2] = U"ルー";
+     },
+     4.f,
+     {},
+     "50:ル 56:ー",
+     14},
+    {"sender name cut at 10 characters",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.SasiPostNo.clear();
+         s.SasiName[1] = U"一二三四五六七八九十百千";
+     },
+     10.f,
+     {},
+     "44:〒 " + Steps(50, 6, U"一二三四五六七八九十")},
+    {"sender offsets and sizes",
+     [](Settings& s, AddressRecord&) {
+         s.Sasidasi = U"Y";
+         s.PrintPosH[3] = U"2";
+         s.PrintPosV[3] = U"-4";
+         s.FontSizeSasi[0] = U"-1";
+     },
+     12.f,
+     {},
+     "40:〒123-4567",
+     10},
+};
+
+class CardLayout : public testing::TestWithParam<CardCase> {};
+
+TEST_P(CardLayout, Placements) {
+    const CardCase& c = GetParam();
+    Settings s = DefaultSettings();
+    AddressBook book;
+    AddressRecord& r = book.entry(0);
+    r = SampleRecord();
+    c.setup(s, r);
+    const std::vector<TextPlacement> list = PrintCard(0, book, s);
+    EXPECT_EQ(c.expected, Describe(list, c.x, c.y));
+    if (c.size != 0) {
+        for (const TextPlacement& p : list) {
+            if ((c.x && p.x == *c.x) || (c.y && p.y == *c.y)) {
+                EXPECT_EQ(c.size, p.fontSize) << ToUtf8(p.text);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintCard, CardLayout, testing::ValuesIn(kCardCases), [](const auto& info) {
+    std::string name;
+    for (char ch : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+AddressBook BookWith(const AddressRecord& r) {
+    AddressBook book;
+    book.entry(0) = r;
+    return book;
+}
+
+Settings SettingsWithSender() {
+    Settings s = DefaultSettings();
+    s.Sasidasi = U"Y";
+    s.SasiAddr[1] = U"大阪府大阪市";
+    s.SasiName[1] = U"鈴木一郎";
+    return s;
+}
+
+AddressRecord FullRecord() {
+    AddressRecord r = SampleRecord();
+    r.Addr2 = U"二丁目";
+    r.Addr3 = U"三階";
+    r.Kinmu = U"株式会社";
+    r.Renmei = U"　　花子";
+    return r;
+}
+
+TEST(PrintCard, CardPositionMovesEveryElementIncludingTheSender) {
+    struct Row {
+        const char* cardPosH;
+        const char* cardPosV;
+        float dx;
+        float dy;
+    };
+    for (const Row& row : {Row{"0", "10", 0, 10}, Row{"-5", "0", -5, 0}, Row{" 20", "-3", 20, -3}}) {
+        SCOPED_TRACE(std::string(row.cardPosH) + "," + row.cardPosV);
+        const Settings base = SettingsWithSender();
+        Settings moved = base;
+        moved.CardPosH = FromUtf8(row.cardPosH);
+        moved.CardPosV = FromUtf8(row.cardPosV);
+        AddressBook a = BookWith(FullRecord());
+        AddressBook b = BookWith(FullRecord());
+        std::vector<TextPlacement> expected = PrintCard(0, a, base);
+        for (TextPlacement& p : expected) {
+            p.x += row.dx;
+            p.y += row.dy;
+        }
+        EXPECT_EQ(expected, PrintCard(0, b, moved));
+    }
+}
+
+TEST(PrintCard, FontsPerElement) {
+    Settings s = SettingsWithSender();
+    s.FontName = {U"ＭＳ ゴシック", U"ＭＳ 明朝", U"ＭＳ Ｐ明朝"};
+    s.FontSize = {U"10.5", U"18", U"28"};
+    s.FontSizeSasi = {U"1", U"-2", U"3"};
+    s.FontSizeKinmu = U"-3";
+    s.FontSizeKeisyou = U"2";
+    AddressBook book = BookWith(FullRecord());
+    std::string got;
+    std::string previous;
+    // One line per run of placements in the same font, in list order.
+    for (const TextPlacement& p : PrintCard(0, book, s)) {
+        std::string font = ToUtf8(p.fontName) + " " + ShortFloatText(p.fontSize) + (p.bold ? " bold" : "") +
+                           (p.italic ? " italic" : "");
+        if (font != previous)
+            got += font + "\n";
+        previous = font;
+    }
+    EXPECT_EQ("ＭＳ ゴシック 10.5 bold\n" // postcode
+              "ＭＳ 明朝 18 bold\n"       // address
+              "ＭＳ 明朝 15 bold\n"       // workplace
+              "ＭＳ Ｐ明朝 28 bold\n"     // name
+              "ＭＳ Ｐ明朝 30 bold\n"     // honorific
+              "ＭＳ Ｐ明朝 28 bold\n"     // joint name
+              "ＭＳ Ｐ明朝 30 bold\n"     // joint honorific
+              "ＭＳ ゴシック 12 bold\n"   // sender postcode
+              "ＭＳ 明朝 11 bold\n"       // sender address
+              "ＭＳ Ｐ明朝 17 bold\n",    // sender name
+              got);
+}
+
+// The order of the list is the order in which the card is drawn: postcode, address lines 1 to 3,
+// workplace, name, honorific, joint name, joint honorific, sender.
+TEST(PrintCard, PlacementOrderFollowsTheSteps) {
+    Settings s = SettingsWithSender();
+    AddressBook book = BookWith(FullRecord());
+    std::string columns;
+    float previousX = -1;
+    for (const TextPlacement& p : PrintCard(0, book, s)) {
+        if (p.x != previousX) {
+            if (!columns.empty())
+                columns += ' ';
+            columns += ShortFloatText(p.x);
+        }
+        previousX = p.x;
+    }
+    EXPECT_EQ("47 56 65 76 85 80 72 64 56 45 35 10 26 10", columns);
+}
+
+TEST(PrintCard, PendingSimpleJointNameIsUsedOnce) {
+    Settings s = DefaultSettings();
+    AddressBook book;
+    book.entry(0) = FullRecord();
+    book.entry(1) = FullRecord();
+    book.entry(1).Renmei = U"　　一郎";
+    book.setSimpleJointName(U"　　奈緒美");
+    ASSERT_TRUE(book.simpleJointNamePending());
+
+    EXPECT_EQ("53:奈 65:緒 77:美 89:様", Describe(PrintCard(0, book, s), 35.f, {}));
+    EXPECT_FALSE(book.simpleJointNamePending());
+    EXPECT_EQ(U"　　奈緒美", book.KaniRenmeiText);
+    EXPECT_EQ("53:一 71:郎 89:様", Describe(PrintCard(1, book, s), 35.f, {}));
+    EXPECT_EQ("53:花 71:子 89:様", Describe(PrintCard(0, book, s), 35.f, {}));
+}
+
+TEST(PrintCard, PendingSimpleJointNameReplacesAnEmptyRenmei) {
+    Settings s = DefaultSettings();
+    AddressBook book = BookWith(SampleRecord());
+    book.setSimpleJointName(U"　　花");
+    EXPECT_EQ("53:花 89:様", Describe(PrintCard(0, book, s), 35.f, {}));
+    EXPECT_EQ("", Describe(PrintCard(0, book, s), 35.f, {}));
+}
+
+TEST(PrintCard, IndexOutsideTheBookGivesNothingAndKeepsThePendingName) {
+    Settings s = DefaultSettings();
+    for (int index : {-1, 1001, -32768, 40000}) {
+        SCOPED_TRACE(index);
+        AddressBook book = BookWith(FullRecord());
+        book.setSimpleJointName(U"花子");
+        EXPECT_TRUE(PrintCard(index, book, s).empty());
+        EXPECT_TRUE(book.simpleJointNamePending());
+    }
+    // The last entry is still an entry: empty, so only the honorific shows.
+    AddressBook book = BookWith(FullRecord());
+    EXPECT_EQ("17:様", Describe(PrintCard(1000, book, s), 45.f, {}));
+    EXPECT_EQ(1u, PrintCard(1000, book, s).size());
+}
+
+TEST(PrintCard, NoPlacementHasEmptyTextAndEveryOneIsBoldUpright) {
+    Settings s = SettingsWithSender();
+    AddressBook book = BookWith(FullRecord());
+    const auto list = PrintCard(0, book, s);
+    ASSERT_FALSE(list.empty());
+    for (const TextPlacement& p : list) {
+        EXPECT_FALSE(p.text.empty());
+        EXPECT_TRUE(p.bold);
+        EXPECT_FALSE(p.italic);
+    }
+}
+
+TEST(PrintCard, SettingsFromAHandEditedFileDoNotBreakIt) {
+    struct Row {
+        const char* name;
+        std::function<void(Settings&)> setup;
+    };
+    const Row rows[] = {
+        {"every number empty",
+         [](Settings& s) {
+             s.CardPosV.clear();
+             s.CardPosH.clear();
+             s.AddrKeta.clear();
+             s.AddrZencyo.clear();
+             s.NameZencyo.clear();
+             s.FontSize = {};
+             s.FontSizeKeisyou.clear();
+         }},
+        {"huge numbers",
+         [](Settings& s) {
+             s.AddrKeta = U"99999999999999999999";
+             s.AddrZencyo = std::u32string(400, U'9');
+             s.CardPosV = std::u32string(400, U'9');
+             s.FontSize[2] = std::u32string(400, U'9');
+         }},
+        {"negative counts",
+         [](Settings& s) {
+             s.AddrKeta = U"-15";
+             s.NameZencyo = U"-90";
+         }},
+        {"Keisyou out of range", [](Settings& s) { s.Keisyou = U"12"; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s = SettingsWithSender();
+        row.setup(s);
+        AddressBook book = BookWith(FullRecord());
+        const auto list = PrintCard(0, book, s);
+        EXPECT_FALSE(list.empty());
+        EXPECT_LE(list.size(), size_t(3 * 1000 + 200));
+    }
+}
+
+TEST(PrintCard, SevenDigitsAreCentredInTheirBoxes) {
+    for (const char* size : {"16", "10.5", "24"}) {
+        SCOPED_TRACE(size);
+        Settings s = DefaultSettings();
+        s.PostNoKeta = U"7";
+        s.FontSize[0] = FromUtf8(size);
+        AddressBook book = BookWith(SampleRecord());
+        const auto list = PrintCard(0, book, s);
+        const double halfEm = 0.5 * NumberValue(s.FontSize[0]) * 25.4 / 72;
+        for (size_t i = 0; i < kSevenPostBoxLefts.size(); ++i) {
+            const TextPlacement& p = list.at(i);
+            EXPECT_EQ(std::u32string(1, U"1234567"[i]), p.text);
+            const double left = p.x - kSevenPostBoxLefts[i];
+            const double right = kSevenPostBoxLefts[i] + kPostBoxWidth - (p.x + halfEm);
+            EXPECT_NEAR(left, right, 1e-4);
+            EXPECT_GT(left, 0);
+        }
+    }
+}
+
+TEST(PrintCard, RecordingSinkKeepsOnePagePerCard) {
+    Settings s = DefaultSettings();
+    AddressBook book = BookWith(SampleRecord());
+    RecordingSink sink;
+    ASSERT_TRUE(sink.drawPage(PrintCard(0, book, s)));
+    ASSERT_TRUE(sink.endDocument());
+    ASSERT_EQ(1u, sink.pages.size());
+    EXPECT_EQ(1, sink.documentsEnded);
+    EXPECT_EQ(PrintCard(0, book, s), sink.pages[0]);
+}
+
+} // namespace
+} // namespace varnel
