@@ -1,15 +1,75 @@
+// The desktop program: its options, the Qt application with Japanese texts and font substitutes, the main
+// window's start-up, and the event loop until the window closes.
 #include "app/entry.h"
 
-#include "app/cli.h"
+#include "app/desktop_options.h"
+#include "app/main_window.h"
+#include "app/print_targets.h"
+#include "app/program_state.h"
+#include "app/qt_host.h"
+#include "print/font_map.h"
+#include "settings/settings_path.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace varnel {
 
-// Until the main window is built, the program shows how to use the command line.
-int RunDesktop(int, char**) {
-    std::cout << CliUsage();
-    return 0;
+namespace {
+
+// Qt's own dialogs and buttons speak the program's language whatever the user's locale.
+void LoadJapaneseTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+int RunDesktop(int argc, char** argv) {
+    DesktopOptions options;
+    std::string error;
+    if (!ParseDesktopArgs(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::cerr << "varnel32: " << error << "\n\n" << DesktopUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << DesktopUsage();
+        return 0;
+    }
+    // Qt would abort deep inside its platform start-up; say what is missing and where to go instead.
+    if (!DisplayAvailable([](const char* name) { return std::getenv(name); }, options.platformGiven)) {
+        std::cerr << NoDisplayMessage() << std::endl;
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("varnel32"));
+    LoadJapaneseTranslations(app);
+    InstallJapaneseFontSubstitutes();
+
+    const std::string settingsPath = options.settingsPath ? *options.settingsPath : DefaultSettingsPath();
+    const QString pdfFolder = options.pdfDir
+                                  ? QFile::decodeName(QByteArray::fromStdString(*options.pdfDir))
+                                  : DefaultPdfFolder(QFile::decodeName(QByteArray::fromStdString(settingsPath)));
+
+    auto state = std::make_unique<ProgramState>();
+    QtHost host;
+    DesktopPrintTarget target(host, pdfFolder, options.pdfDir.has_value());
+    MainWindow window(*state, host, target, settingsPath);
+    host.setParent(&window);
+    if (!window.startUp())
+        return 1;
+    window.show();
+    return app.exec();
 }
 
 } // namespace varnel

@@ -1,0 +1,95 @@
+// The main window frmVARNEL: the postcard picture, the four counters with Print, Skip and Back, and the menu bar
+// from which every other window opens modally. Loading it starts the program (settings, window position,
+// card cells); closing it, by whatever means, stores the position and writes the settings file.
+#pragma once
+
+#include "app/print_run.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace varnel {
+
+class Host;
+class PostcardPicture;
+struct ProgramState;
+
+inline constexpr std::u32string_view kNotSupportedMessage = U"このバージョンではサポートしていません。";
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(ProgramState& state, Host& host, PrintTarget& target, std::string settingsPath,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The window's load: InitSettings with the window's position, the move to the stored position (kept on a
+    // visible screen), InitDisplay. False when the settings file is unusable; its message has then been shown,
+    // and the window must not be shown and never writes the file.
+    bool startUp();
+
+    PrintRun& printRun() { return m_run; }
+    ProgramState& state() { return m_state; }
+    const std::string& settingsPath() const { return m_settingsPath; }
+
+    // The counter panels from the book's counters.
+    void refreshCounters();
+
+public slots:
+    void comPrint_Click();
+    void comSkip_Click();
+    void comBack_Click();
+
+    void menOpenKj_Click();
+    void menOpenRn_Click();
+    void menOpenTs_Click();
+    void menInport_Click();
+    void menInportst_Click();
+    void menSetsumei_Click();
+    void menHensyu_Click();
+    void menPropaty_Click();
+    void menRenzoku_Click();
+    void memKaniRen_Click();
+    void menHelpHtml_Click();
+    void menAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)());
+    void moveToStoredPosition();
+    // Exit: the position into WinTop / WinLeft as plain number texts of twips, then the settings file.
+    void storePositionAndSave();
+    void cardShown();
+
+    ProgramState& m_state;
+    Host& m_host;
+    std::string m_settingsPath;
+    PrintRun m_run;
+
+    PostcardPicture* m_picture = nullptr;
+    QLabel* m_txtNowCount = nullptr;
+    QLabel* m_txtRecordCount = nullptr;
+    QLabel* m_txtPrintCount = nullptr;
+    QLabel* m_txtSkipCount = nullptr;
+    QPushButton* m_comPrint = nullptr;
+    QPushButton* m_comSkip = nullptr;
+    QPushButton* m_comBack = nullptr;
+
+    bool m_started = false;
+    bool m_saved = false;
+    // The settings file could not be created at start; saying so again at exit would tell nothing new.
+    bool m_saveFailureShown = false;
+};
+
+} // namespace varnel

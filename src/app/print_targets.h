@@ -1,0 +1,55 @@
+// Where the desktop program's print jobs go: the default printer without a dialog, or, when the machine has
+// no printer or a folder was named with --pdf-dir, one PDF file per job in that folder.
+#pragma once
+
+#include "app/print_run.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace varnel {
+
+class Host;
+
+// Jobs as card-0001.pdf, card-0002.pdf, ... in one folder, numbered on after the highest file already
+// there. The first job of the run says where the files go.
+class PdfFolderTarget : public PrintTarget {
+public:
+    PdfFolderTarget(Host& host, const QString& folder);
+
+    std::unique_ptr<PageSink> openDocument() override;
+    std::u32string errorText() const override { return m_error; }
+
+    QString folder() const { return m_folder; }
+    // The file the next job would be written to; creates the folder.
+    std::optional<QString> nextFilePath();
+
+private:
+    Host& m_host;
+    QString m_folder;
+    bool m_announced = false;
+    std::u32string m_error;
+};
+
+// The default printer when there is one; otherwise the PDF folder. With a folder given explicitly every job
+// goes there. Decided anew for every job, so a printer set up while the program runs is used from then on.
+class DesktopPrintTarget : public PrintTarget {
+public:
+    DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly);
+
+    std::unique_ptr<PageSink> openDocument() override;
+    std::u32string errorText() const override { return m_lastError; }
+
+private:
+    PdfFolderTarget m_pdf;
+    bool m_pdfOnly;
+    std::u32string m_lastError;
+};
+
+// The folder used instead of a printer when none was named: "print" beside the settings file.
+QString DefaultPdfFolder(const QString& settingsPath);
+
+std::u32string PdfFolderMessage(const QString& folder);
+
+} // namespace varnel
