@@ -1,0 +1,250 @@
+// The PDF sink and the placement painter: pages and fonts in the file, no file after a failed job, and ink
+// where the placements say.
+#include "print/pdf_sink.h"
+
+#include "print/placement_painter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace varnel {
+namespace {
+
+void EnsureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "print_draw_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+TextPlacement Placement(float x, float y, std::u32string text, float size = 28, std::u32string face = U"ＭＳ 明朝") {
+    TextPlacement p;
+    p.fontName = std::move(face);
+    p.fontSize = size;
+    p.x = x;
+    p.y = y;
+    p.text = std::move(text);
+    return p;
+}
+
+std::vector<TextPlacement> SmallCard() {
+    return {Placement(47, 0, U"1", 16, U"ＭＳ ゴシック"), Placement(80, 14, U"東", 18), Placement(80, 20, U"京", 18),
+            Placement(45, 17, U"山"), Placement(45, 35, U"田")};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+int PageObjects(const QByteArray& pdf) {
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    }
+    return pages;
+}
+
+class PdfSinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApplication();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QStringList filesInDir() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PdfSinkTest, TwoPagesMakeAPdfOfTwoPostcardPagesWithEmbeddedFonts) {
+    PdfSink sink(path("out.pdf"));
+    ASSERT_TRUE(sink.drawPage(SmallCard()));
+    ASSERT_TRUE(sink.drawPage(SmallCard()));
+    ASSERT_TRUE(sink.endDocument()) << QString::fromStdU32String(sink.errorText()).toStdString();
+    EXPECT_TRUE(sink.errorText().empty());
+    EXPECT_EQ(2, sink.pageCount());
+
+    const QByteArray pdf = ReadAll(path("out.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(2, PageObjects(pdf));
+    // 100 x 148 mm in whole points, as the PDF writer keeps page sizes.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 284.000000 419.000000]"));
+    EXPECT_TRUE(pdf.contains("/FontFile2")) << "TrueType font not embedded";
+    EXPECT_EQ(QStringList{"out.pdf"}, filesInDir());
+}
+
+TEST_F(PdfSinkTest, EmptyPlacementListStillMakesAPage) {
+    PdfSink sink(path("blank.pdf"));
+    ASSERT_TRUE(sink.drawPage({}));
+    ASSERT_TRUE(sink.endDocument());
+    EXPECT_EQ(1, PageObjects(ReadAll(path("blank.pdf"))));
+}
+
+TEST_F(PdfSinkTest, FailingPathsReportFailureAndLeaveNoFile) {
+    struct Row {
+        const char* name;
+        QString target;
+    };
+    QDir(m_dir.path()).mkdir("a-folder");
+    const Row rows[] = {
+        {"missing folder", path("missing/out.pdf")},
+        {"a folder in the way", path("a-folder")},
+        {"empty name", QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfSink sink(row.target);
+        EXPECT_FALSE(sink.drawPage(SmallCard()));
+        EXPECT_EQ(0u, sink.errorText().find(U"PDFファイルを作成できませんでした"))
+            << QString::fromStdU32String(sink.errorText()).toStdString();
+        EXPECT_FALSE(sink.drawPage(SmallCard()));
+        EXPECT_FALSE(sink.endDocument());
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path("a-folder")).isDir());
+}
+
+TEST_F(PdfSinkTest, AJobThatIsNotEndedKeepsTheOldFileAndLeavesNoTemporary) {
+    {
+        QFile old(path("out.pdf"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    {
+        PdfSink sink(path("out.pdf"));
+        ASSERT_TRUE(sink.drawPage(SmallCard()));
+    }
+    EXPECT_EQ(QByteArray("old"), ReadAll(path("out.pdf")));
+    EXPECT_EQ(QStringList{"out.pdf"}, filesInDir());
+}
+
+TEST_F(PdfSinkTest, EndingWithoutPagesFailsAndWritesNothing) {
+    PdfSink sink(path("none.pdf"));
+    EXPECT_FALSE(sink.endDocument());
+    EXPECT_FALSE(sink.errorText().empty());
+    EXPECT_TRUE(filesInDir().isEmpty());
+}
+
+TEST_F(PdfSinkTest, EndedDocumentTakesNoMorePages) {
+    PdfSink sink(path("out.pdf"));
+    ASSERT_TRUE(sink.drawPage(SmallCard()));
+    ASSERT_TRUE(sink.endDocument());
+    EXPECT_FALSE(sink.drawPage(SmallCard()));
+    EXPECT_FALSE(sink.errorText().empty());
+    EXPECT_EQ(1, PageObjects(ReadAll(path("out.pdf"))));
+}
+
+// Ink drawn on a white image at 10 pixels per millimetre.
+class PainterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApplication();
+        m_image = QImage(1000, 1480, QImage::Format_RGB32);
+        m_image.setDotsPerMeterX(10000);
+        m_image.setDotsPerMeterY(10000);
+        m_image.fill(Qt::white);
+    }
+    // The bounding box of pixels that match `ink`.
+    QRect inkBox(const std::function<bool(QRgb)>& ink) const {
+        QRect box;
+        for (int y = 0; y < m_image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+            for (int x = 0; x < m_image.width(); ++x)
+                if (ink(line[x]))
+                    box |= QRect(x, y, 1, 1);
+        }
+        return box;
+    }
+    static bool Dark(QRgb c) { return qGray(c) < 128; }
+    static bool Red(QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+    QImage m_image;
+};
+
+TEST_F(PainterTest, TheCharacterCellStartsAtThePlacement) {
+    // A full-width block fills most of its cell: its ink starts just right of and below the cell's corner.
+    struct Row {
+        const char* name;
+        float x, y, size;
+        QPointF offset;
+    };
+    const Row rows[] = {
+        {"28 points at 10,10", 10, 10, 28, {}},
+        {"18 points at 50,100", 50, 100, 18, {}},
+        {"offset 0,12 as the PDF adds", 10, 10, 28, {0, 12}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_image.fill(Qt::white);
+        {
+            QPainter painter(&m_image);
+            PlacementPainter placer;
+            placer.draw(painter, {Placement(row.x, row.y, U"■", row.size)}, row.offset);
+        }
+        const QRect box = inkBox(Dark);
+        ASSERT_FALSE(box.isNull());
+        const double cellPx = row.size * 25.4 / 72 * 10; // one em in pixels
+        const double left = (row.x + row.offset.x()) * 10;
+        const double top = (row.y + row.offset.y()) * 10;
+        EXPECT_GE(box.left(), left);
+        EXPECT_LE(box.left(), left + 0.25 * cellPx);
+        EXPECT_GE(box.top(), top);
+        EXPECT_LE(box.top(), top + 0.35 * cellPx);
+        EXPECT_LE(box.bottom(), top + 1.2 * cellPx);
+        EXPECT_GT(box.width(), 0.5 * cellPx);
+    }
+}
+
+TEST_F(PainterTest, UnusableNumbersAreLeftOut) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    {
+        QPainter painter(&m_image);
+        PlacementPainter placer;
+        placer.draw(painter, {Placement(nan, 10, U"■"), Placement(10, inf, U"■"), Placement(1e9f, 10, U"■"),
+                              Placement(10, 10, U"■", nan), Placement(10, 10, U"")});
+    }
+    EXPECT_TRUE(inkBox(Dark).isNull());
+}
+
+TEST_F(PainterTest, OddFontSizesStillDraw) {
+    {
+        QPainter painter(&m_image);
+        PlacementPainter placer;
+        placer.draw(painter, {Placement(10, 10, U"■", 0), Placement(50, 10, U"■", -5), Placement(10, 60, U"■", 1e9f)});
+    }
+    EXPECT_FALSE(inkBox(Dark).isNull());
+}
+
+TEST_F(PainterTest, GuidesShowTheSevenPostcodeBoxesInRed) {
+    {
+        QPainter painter(&m_image);
+        DrawCardGuides(painter);
+    }
+    // Left edges of the first and last box, 12 mm down plus half the box.
+    EXPECT_TRUE(Red(m_image.pixel(443, 160)));
+    EXPECT_TRUE(Red(m_image.pixel(863, 160)));
+    EXPECT_TRUE(Red(m_image.pixel(863 + 57, 160)));
+    // Inside a box is left white.
+    EXPECT_EQ(qRgb(255, 255, 255), m_image.pixel(470, 160));
+    // The card outline reaches every edge.
+    const QRect box = inkBox(Red);
+    EXPECT_EQ(QRect(0, 0, 1000, 1480), box);
+}
+
+} // namespace
+} // namespace varnel

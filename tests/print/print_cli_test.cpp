@@ -1,0 +1,226 @@
+// `varnel32 layout` and `varnel32 print` run as a user runs them: output lines, exit codes, the PDF, and a
+// settings file that is read but never written.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+const std::string kProgram = VARNEL32_PROGRAM;
+const std::string kFixture = std::string(VARNEL_FIXTURES) + "/print/joint_two_records.csv";
+
+std::string Quote(const std::string& arg) {
+    std::string out = "'";
+    for (char c : arg) {
+        if (c == '\'')
+            out.append("'\\''");
+        else
+            out.push_back(c);
+    }
+    out.push_back('\'');
+    return out;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    // Runs the program with `args`, the command first; the settings file is the one in the temporary
+    // folder, missing unless a test writes it.
+    RunResult run(std::vector<std::string> args) {
+        if (!args.empty())
+            args.insert(args.begin() + 1, {"--settings", settings()});
+        std::string command = Quote(kProgram);
+        for (const std::string& a : args) {
+            command.push_back(' ');
+            command.append(Quote(a));
+        }
+        const std::string errPath = path("stderr.txt");
+        command.append(" 2>").append(Quote(errPath));
+        RunResult r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return r;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            r.out.append(buf, n);
+        const int raw = pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        QFile err(QString::fromStdString(errPath));
+        if (err.open(QIODevice::ReadOnly))
+            r.err = err.readAll().toStdString();
+        return r;
+    }
+    std::string path(const std::string& name) const {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    std::string settings() const { return path("varnel32.ini"); }
+
+    QTemporaryDir m_dir;
+};
+
+int PageObjects(const QByteArray& pdf) {
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    }
+    return pages;
+}
+
+QByteArray ReadAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(CliTest, LayoutPrintsThePlacementsOfOneRecord) {
+    const RunResult r = run({"layout", "--kind", "個人連名", kFixture, "--record", "2"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("ＭＳ ゴシック\t16\t1\t0\t47\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t56\t0\t6\n"
+              "ＭＳ ゴシック\t16\t1\t0\t65\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t76\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t85\t0\t0\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t14\t北\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t20\t海\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t26\t道\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t32\t札\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t38\t幌\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t44\t市\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t50\t中\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t56\t央\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t62\t区\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t68\t大\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t74\t通\n"
+              "ＭＳ 明朝\t18\t1\t0\t80\t80\t西\n"
+              "ＭＳ 明朝\t18\t1\t0\t72\t14\t三\n"
+              "ＭＳ 明朝\t18\t1\t0\t72\t20\t丁\n"
+              "ＭＳ 明朝\t18\t1\t0\t72\t26\t目\n"
+              "ＭＳ 明朝\t18\t1\t0\t64\t14\tビ\n"
+              "ＭＳ 明朝\t18\t1\t0\t64\t20\tル\n"
+              "ＭＳ 明朝\t18\t1\t0\t64\t26\t５\n"
+              "ＭＳ 明朝\t18\t1\t0\t64\t32\t階\n"
+              "ＭＳ 明朝\t28\t1\t0\t45\t17\t鈴\n"
+              "ＭＳ 明朝\t28\t1\t0\t45\t35\t木\n"
+              "ＭＳ 明朝\t28\t1\t0\t45\t53\t一\n"
+              "ＭＳ 明朝\t28\t1\t0\t45\t71\t郎\n"
+              "ＭＳ 明朝\t28\t1\t0\t45\t89\t様\n"
+              "ＭＳ 明朝\t28\t1\t0\t35\t53\t奈\n"
+              "ＭＳ 明朝\t28\t1\t0\t35\t65\t緒\n"
+              "ＭＳ 明朝\t28\t1\t0\t35\t77\t美\n"
+              "ＭＳ 明朝\t28\t1\t0\t35\t89\t様\n",
+              r.out);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settings()))) << "the settings file was written";
+}
+
+TEST_F(CliTest, LayoutUsesThePendingJointNameAndTheSettingsFile) {
+    // Line 3 holds PostNoKeta first, line 6 the sender switch second.
+    const std::string ini =
+        "\"0.30\",\"\",\"\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"10\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
+        "\"7\",\"15\",\"90\",\"90\",\"\",\"Gothic\",\"Mincho\",\"Mincho\",\"\",\"\",\"\",\"\"\r\n"
+        "\"16\",\"18\",\"28\",\"0\",\"\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"N\",\"N\",\"8\",\"|\",\"|\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+        "\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    {
+        QFile file(QString::fromStdString(settings()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ini.data(), qint64(ini.size()));
+    }
+    const RunResult r = run({"layout", "--kind", "joint", "--joint", "　　一郎", kFixture});
+    EXPECT_EQ(0, r.status) << r.err;
+    // CardPosV 10, seven postcode boxes, no honorific (Keisyou 8): name pitch 22, the joint name 一郎 over
+    // the two given-name positions.
+    EXPECT_NE(std::string::npos, r.out.find("Gothic\t16\t1\t0\t45.738888\t10\t1\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Gothic\t16\t1\t0\t87.73889\t10\t7\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Mincho\t28\t1\t0\t35\t71\t一\nMincho\t28\t1\t0\t35\t93\t郎\n")) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("様"));
+    EXPECT_EQ(QByteArray::fromStdString(ini), ReadAll(settings())) << "the settings file was changed";
+}
+
+TEST_F(CliTest, ExitCodes) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* message; // part of standard error
+    };
+    const std::string missing = path("nothing-here.csv");
+    // Every run reads the fixture as the joint layout it is written in.
+    const std::vector<std::string> common = {"--kind", "joint"};
+    const std::vector<Row> rows = {
+        {"layout without a file", {"layout"}, 2, "住所ファイルを指定してください"},
+        {"unknown option", {"layout", "--colour", kFixture}, 2, "--colour"},
+        {"record not a number", {"layout", "--record", "two", kFixture}, 2, "--record"},
+        {"unknown kind", {"layout", "--kind", "family", kFixture}, 2, "--kind"},
+        {"print from after to", {"print", "--from", "2", "--to", "1", kFixture}, 2, "--from"},
+        {"record 3 of 2", {"layout", "--record", "3", kFixture}, 1, "範囲外"},
+        {"record 0", {"layout", "--record", "0", kFixture}, 1, "範囲外"},
+        {"print to past the end", {"print", "--to", "5", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
+        {"print from 0", {"print", "--from", "0", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
+        {"address file missing", {"layout", missing}, 1, "ファイルを開けません"},
+        {"pdf into a missing folder",
+         {"print", "--pdf", path("no/such/folder/out.pdf"), kFixture},
+         1,
+         "PDFファイルを作成できませんでした"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = row.args;
+        // The fixture is read in the joint layout it is written in.
+        args.insert(args.begin() + 1, {"--kind", "joint"});
+        const RunResult r = run(args);
+        EXPECT_EQ(row.status, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.pdf"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settings())));
+}
+
+TEST_F(CliTest, PrintWritesOnePdfWithAPagePerCard) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> range;
+        int pages;
+    };
+    const std::vector<Row> rows = {
+        {"every record", {}, 2},
+        {"from 2", {"--from", "2"}, 1},
+        {"to 1", {"--to", "1"}, 1},
+        {"from 1 to 2 with guides", {"--from", "1", "--to", "2", "--guides"}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string out = path("cards.pdf");
+        QFile::remove(QString::fromStdString(out));
+        std::vector<std::string> args = {"print", "--kind", "個人連名", "--pdf", out};
+        args.insert(args.end(), row.range.begin(), row.range.end());
+        args.push_back(kFixture);
+        const RunResult r = run(args);
+        EXPECT_EQ(0, r.status) << r.err;
+        const QByteArray pdf = ReadAll(out);
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_EQ(row.pages, PageObjects(pdf));
+        EXPECT_TRUE(pdf.contains("/FontFile2"));
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settings())));
+}
+
+} // namespace
