@@ -1,10 +1,110 @@
+// `varnel32 preview`: the filled cells of the on-screen card for one record, and on request the picture
+// itself as a PNG, drawn by the same painter as the main window.
 #include "app/cli.h"
+
+#include "preview/postcard_painter.h"
+#include "preview/preview_layout.h"
+#include "text/codec.h"
+#include "text/number_text.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+#include <QString>
+
+#include <iostream>
+#include <memory>
 
 namespace varnel {
 
-int RunPreviewCommand(const CliOptions&, CliContext&) {
-    CliError(U"preview: not built yet");
-    return kExitFailure;
+namespace {
+
+// A sender line may hold line breaks or tabs; escaped, every cell still takes exactly one output line.
+std::string CaptionField(const std::u32string& caption) {
+    std::string out;
+    for (char32_t c : caption) {
+        switch (c) {
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        default:
+            out += ToUtf8(std::u32string(1, c));
+        }
+    }
+    return out;
+}
+
+std::string Number(double value) {
+    return ShortFloatText(static_cast<float>(value));
+}
+
+void PrintCells(const PreviewLayout& layout, std::ostream& out) {
+    for (const PreviewLayout::NamedCell& named : layout.cells()) {
+        const PreviewCell& c = *named.cell;
+        if (c.caption.empty())
+            continue;
+        out << named.name << '\t' << Number(c.left) << '\t' << Number(c.top) << '\t' << Number(c.width) << '\t'
+            << Number(c.height) << '\t' << ToUtf8(c.face) << '\t' << Number(c.size) << '\t' << (c.bold ? 1 : 0) << '\t'
+            << CaptionField(c.caption) << '\n';
+    }
+    out.flush();
+}
+
+// Fonts and painting need a Gui application; a shell without a display still gets its picture.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "varnel32";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// Written beside the target and renamed into place, so a failure never leaves half a PNG.
+bool WritePng(const QImage& image, const std::string& path) {
+    if (image.isNull())
+        return false;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+int RunPreviewCommand(const CliOptions& options, CliContext& context) {
+    if (!CheckRecordNumber(context, options.record))
+        return kExitFailure;
+
+    PreviewLayout layout;
+    layout.InitDisplay();
+    layout.DisplayCard(options.record - 1, context.book, context.settings);
+
+    if (!options.pngOut.empty()) {
+        std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
+        if (!WritePng(RenderPostcard(layout), options.pngOut)) {
+            CliError(U"PNG ファイルを書き込めません: " + FromUtf8(options.pngOut));
+            return kExitFailure;
+        }
+    }
+    PrintCells(layout, std::cout);
+    return kExitOk;
 }
 
 } // namespace varnel

@@ -2,6 +2,8 @@
 // model; the postcard picture widget paints it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,41 @@ struct PreviewCell {
     std::u32string caption;
 };
 
+// The screen scale of a printed point size: Int(p x 0.78 + 0.5).
+double PreviewFontSize(double points);
+// Distance between address cells for `addrKeta` characters over 4000 twips; 0 when there is no column.
+int AddrPitch(int addrKeta);
+// Distance between name cells when name and honorific share 3800 twips; 0 when both are empty.
+int NamePitch(std::size_t honorificLength, std::size_t nameLength);
+
+// The arrays of cells, as the main window names them.
+enum class CellGroup {
+    PostNo,
+    Addr1,
+    Addr2,
+    Addr3,
+    Kinmu,
+    Name,
+    Renmei,
+    NameKeisyou,
+    RenmeiKeisyou,
+    SasiPostNo,
+    SasiAddr,
+    SasiName,
+};
+
 class PreviewLayout {
 public:
+    static constexpr int kPostNoCells = 7;
+    static constexpr int kAddrCells = 20; // per address line and for the workplace
+    static constexpr int kNameCells = 10; // name and joint name each
+    static constexpr int kKeisyouCells = 3;
+    static constexpr int kSasiAddrLines = 3;
+    static constexpr int kSasiNameLines = 2;
+
     PreviewLayout(); // the cells as the picture places them, all empty
 
-    // Start-up preparation of the cells (sizes and base tops).
+    // Start-up preparation of the cells (sizes and base tops). Called once: it grows the cells it is given.
     void InitDisplay();
     // Lays entry `index` (0..1000) out on the cells; an index outside the book empties the card.
     void DisplayCard(int index, const AddressBook& book, const Settings& settings);
@@ -40,7 +72,46 @@ public:
     };
     std::vector<NamedCell> cells() const;
 
+    // Cell `i` of a group; throws std::out_of_range for an index the group does not have.
+    const PreviewCell& cell(CellGroup group, int i = 0) const;
+    static int cellCount(CellGroup group);
+
+    // Where cell 0 of the address, workplace and name columns stands before the fine offsets.
+    int AddrTopBase() const { return m_addrTopBase; }
+    int KinmuTopBase() const { return m_kinmuTopBase; }
+    int NameTopBase() const { return m_nameTopBase; }
+
 private:
+    const PreviewCell* group(CellGroup group) const;
+
+    void DisplayPostNo(const std::u32string& postNo, const Settings& settings);
+    void DisplayAddr(const std::u32string& addr1, const std::u32string& addr2, const std::u32string& addr3,
+                     const Settings& settings);
+    void DisplayKinmu(const std::u32string& kinmu, const Settings& settings);
+    // Returns the name's pitch; 0 with nothing placed when name and honorific are both empty.
+    int DisplayName(const std::u32string& sN, std::size_t honLength, const Settings& settings);
+    // Returns the number of joint-name characters shown (E).
+    std::size_t DisplayRenmei(const std::u32string& j, std::size_t storedNameLength, int namePitch,
+                              const Settings& settings);
+    void DisplayKeisyou(const std::u32string& hon, std::size_t nameLength, int namePitch, bool withRenmei,
+                        const Settings& settings);
+    void DisplaySasi(const Settings& settings);
+
+    std::array<PreviewCell, kPostNoCells> m_postNo;
+    std::array<std::array<PreviewCell, kAddrCells>, 3> m_addr;
+    std::array<PreviewCell, kAddrCells> m_kinmu;
+    std::array<PreviewCell, kNameCells> m_name;
+    std::array<PreviewCell, kNameCells> m_renmei;
+    std::array<PreviewCell, kKeisyouCells> m_nameKeisyou;
+    std::array<PreviewCell, kKeisyouCells> m_renmeiKeisyou;
+    PreviewCell m_sasiPostNo;
+    std::array<PreviewCell, kSasiAddrLines> m_sasiAddr;
+    std::array<PreviewCell, kSasiNameLines> m_sasiName;
+
+    // Zero until InitDisplay takes them from the picture.
+    int m_addrTopBase = 0;
+    int m_kinmuTopBase = 0;
+    int m_nameTopBase = 0;
 };
 
 } // namespace varnel

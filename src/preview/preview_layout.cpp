@@ -1,0 +1,432 @@
+#include "preview/preview_layout.h"
+
+#include "data/address_book.h"
+#include "settings/settings.h"
+#include "text/conversion.h"
+#include "text/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace varnel {
+
+namespace {
+
+// Lengths of the columns on the screen, in place of the printed AddrZencyo and NameZencyo.
+constexpr double kAddrColumnLength = 4000;
+constexpr double kNameColumnLength = 3800;
+// A millimetre of fine offset on the screen.
+constexpr double kTwipsPerOffsetMm = 20;
+// The picture's cells are drawn small and grown once at start-up.
+constexpr double kInitGrowth = 1.5;
+
+// Tops of cell 1 in the picture; InitDisplay reads the bases from there.
+constexpr double kPictureAddrTop1 = 1056;
+constexpr double kPictureKinmuTop1 = 1056;
+constexpr double kPictureNameTop1 = 1224;
+// The picture spreads the other cells of a column evenly around cell 1; only cell 1 is ever read back,
+// every other Top is replaced before its cell shows a character.
+constexpr double kPictureAddrStep = 200;
+constexpr double kPictureNameStep = 380;
+
+const std::u32string kMincho = U"ＭＳ 明朝";
+const std::u32string kGothic = U"ＭＳ ゴシック";
+
+PreviewCell MakeCell(double left, double top, double width, double height, const std::u32string& face, double size,
+                     bool bold) {
+    PreviewCell c;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    c.face = face;
+    c.size = size;
+    c.bold = bold;
+    return c;
+}
+
+// Character n (from 1) of a text, or nothing when the text is shorter.
+void TakeCharacter(std::u32string& caption, const std::u32string& text, long long n) {
+    caption.clear();
+    if (n >= 1 && n <= static_cast<long long>(text.size()))
+        caption.push_back(text[static_cast<size_t>(n - 1)]);
+}
+
+double Number(const std::u32string& text) {
+    return NumberValue(text);
+}
+
+// A setting that counts cells; a fraction rounds like every other whole number, and the range keeps the
+// loops short and the arithmetic in int.
+int WholeSetting(const std::u32string& text) {
+    double v = RoundHalfEven(NumberValue(text));
+    return static_cast<int>(std::clamp(v, -100000.0, 100000.0));
+}
+
+int Clip(long long count, int cells) {
+    return static_cast<int>(std::clamp<long long>(count, 0, cells));
+}
+
+} // namespace
+
+double PreviewFontSize(double points) {
+    return IntFloor(points * 0.78 + 0.5);
+}
+
+int AddrPitch(int addrKeta) {
+    if (addrKeta <= 0)
+        return 0;
+    return RoundToInt(kAddrColumnLength / addrKeta);
+}
+
+int NamePitch(std::size_t honorificLength, std::size_t nameLength) {
+    const std::size_t positions = honorificLength + nameLength;
+    if (positions == 0)
+        return 0;
+    return RoundToInt(kNameColumnLength / static_cast<double>(positions));
+}
+
+PreviewLayout::PreviewLayout() {
+    constexpr double postNoLefts[kPostNoCells] = {1416, 1752, 2088, 2472, 2808, 3120, 3432};
+    for (int i = 0; i < kPostNoCells; ++i) {
+        double width = i == 1 ? 228 : 252;
+        double height = i == 2 ? 348 : i == 5 ? 396 : 372;
+        m_postNo[i] = MakeCell(postNoLefts[i], 456, width, height, kGothic, 13.8, false);
+    }
+
+    // Address, name and honorific cells are drawn at 2/3 of their working size; InitDisplay grows them.
+    constexpr double addrLefts[3] = {3216, 2880, 2568};
+    for (int line = 0; line < 3; ++line) {
+        for (int i = 0; i < kAddrCells; ++i) {
+            double height = (i == 0 || i == 5) ? 300 : 276;
+            m_addr[line][i] = MakeCell(addrLefts[line], kPictureAddrTop1 + (i - 1) * kPictureAddrStep, 300, height,
+                                       kMincho, 13.8, true);
+        }
+    }
+    for (int i = 0; i < kAddrCells; ++i) {
+        double height = (i == 0 || i == 5) ? 300 : 276;
+        m_kinmu[i] = MakeCell(2256, kPictureKinmuTop1 + (i - 1) * kPictureAddrStep, 300, height, kMincho, 13.8, true);
+    }
+    for (int i = 0; i < kNameCells; ++i) {
+        double top = kPictureNameTop1 + (i - 1) * kPictureNameStep;
+        m_name[i] = MakeCell(1800, top, 420, 396, kMincho, 19.8, true);
+        m_renmei[i] = MakeCell(1416, top, 420, 396, kMincho, 19.8, true);
+    }
+    for (int i = 0; i < kKeisyouCells; ++i) {
+        double top = kPictureNameTop1 + (kNameCells - 1 + i) * kPictureNameStep;
+        m_nameKeisyou[i] = MakeCell(1800, top, 420, 396, kMincho, 19.8, true);
+        m_renmeiKeisyou[i] = MakeCell(1416, top, 420, 396, kMincho, 19.8, true);
+    }
+
+    m_sasiPostNo = MakeCell(192, 2088, 1236, 324, kGothic, 10.8, false);
+    m_sasiAddr[0] = MakeCell(1080, 2352, 300, 3204, kMincho, 10.2, true);
+    m_sasiAddr[1] = MakeCell(864, 2352, 300, 3252, kMincho, 10.2, true);
+    m_sasiAddr[2] = MakeCell(672, 2352, 324, 3252, kMincho, 10.2, true);
+    m_sasiName[0] = MakeCell(432, 2496, 300, 2604, kMincho, 12, true);
+    m_sasiName[1] = MakeCell(216, 2496, 300, 2580, kMincho, 12, true);
+}
+
+void PreviewLayout::InitDisplay() {
+    ClearCard();
+    auto grow = [](PreviewCell& c) {
+        c.width *= kInitGrowth;
+        c.height *= kInitGrowth;
+    };
+    for (auto& line : m_addr)
+        std::for_each(line.begin(), line.end(), grow);
+    std::for_each(m_name.begin(), m_name.end(), grow);
+    std::for_each(m_renmei.begin(), m_renmei.end(), grow);
+    std::for_each(m_nameKeisyou.begin(), m_nameKeisyou.end(), grow);
+    std::for_each(m_renmeiKeisyou.begin(), m_renmeiKeisyou.end(), grow);
+
+    m_addrTopBase = RoundToInt(m_addr[0][1].top);
+    m_kinmuTopBase = RoundToInt(m_kinmu[1].top);
+    m_nameTopBase = RoundToInt(m_name[1].top);
+}
+
+void PreviewLayout::ClearCard() {
+    for (CellGroup g : {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
+                        CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
+                        CellGroup::SasiPostNo, CellGroup::SasiAddr, CellGroup::SasiName}) {
+        PreviewCell* cells = const_cast<PreviewCell*>(group(g));
+        for (int i = 0, n = cellCount(g); i < n; ++i)
+            cells[i].caption.clear();
+    }
+}
+
+void PreviewLayout::DisplayCard(int index, const AddressBook& book, const Settings& settings) {
+    if (!AddressBook::isEntryIndex(index)) {
+        ClearCard();
+        return;
+    }
+    const AddressRecord& r = book.entry(index);
+
+    DisplayPostNo(r.PostNo, settings);
+    DisplayAddr(r.Addr1, r.Addr2, r.Addr3, settings);
+    DisplayKinmu(r.Kinmu, settings);
+
+    const std::u32string sN = TateHenkan(r.Name, settings);
+    const std::u32string hon(KeisyouText(settings));
+    const int namePitch = DisplayName(sN, hon.size(), settings);
+
+    const std::u32string& j = book.KaniRenmeiFlag == kKaniRenmeiOn ? book.KaniRenmeiText : r.Renmei;
+    const std::size_t shownRenmei = DisplayRenmei(j, r.Name.size(), namePitch, settings);
+
+    DisplayKeisyou(hon, sN.size(), namePitch, shownRenmei > 0, settings);
+    DisplaySasi(settings);
+}
+
+void PreviewLayout::DisplayPostNo(const std::u32string& postNo, const Settings& settings) {
+    const double size = PreviewFontSize(Number(settings.FontSize[0]));
+    for (PreviewCell& c : m_postNo) {
+        c.caption.clear();
+        c.face = settings.FontName[0];
+        c.size = size;
+    }
+    for (int i = 0; i < 3; ++i)
+        TakeCharacter(m_postNo[i].caption, postNo, i + 1);
+    // Character 4 is the hyphen of "123-4567" and never shows.
+    const int keta = std::min(WholeSetting(settings.PostNoKeta), kPostNoCells);
+    for (int k = 4; k <= keta; ++k)
+        TakeCharacter(m_postNo[k - 1].caption, postNo, k + 1);
+}
+
+void PreviewLayout::DisplayAddr(const std::u32string& addr1, const std::u32string& addr2, const std::u32string& addr3,
+                                const Settings& settings) {
+    const double size = PreviewFontSize(Number(settings.FontSize[1]));
+    for (auto& line : m_addr) {
+        for (PreviewCell& c : line) {
+            c.caption.clear();
+            c.face = settings.FontName[1];
+            c.size = size;
+        }
+    }
+    std::u32string s[3] = {TateHenkan(addr1, settings), TateHenkan(addr2, settings), TateHenkan(addr3, settings)};
+    // Only lines 2 and 3 end at the bottom of their columns; line 1 always starts at the top.
+    if (settings.AddrBotom == U"Y") {
+        s[1] = AddrBotomPad(s[1], settings);
+        s[2] = AddrBotomPad(s[2], settings);
+    }
+    const int keta = WholeSetting(settings.AddrKeta);
+    const int pitch = AddrPitch(keta);
+    const double top0 = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemAddr]) + m_addrTopBase;
+    for (int l = 0, n = Clip(keta, kAddrCells); l < n; ++l) {
+        for (int line = 0; line < 3; ++line) {
+            m_addr[line][l].top = top0 + double(l) * pitch;
+            TakeCharacter(m_addr[line][l].caption, s[line], l + 1);
+        }
+    }
+}
+
+void PreviewLayout::DisplayKinmu(const std::u32string& kinmu, const Settings& settings) {
+    // Each term is scaled and rounded down by itself; the face stays the picture's.
+    const double size = PreviewFontSize(Number(settings.FontSize[1])) + PreviewFontSize(Number(settings.FontSizeKinmu));
+    for (PreviewCell& c : m_kinmu) {
+        c.caption.clear();
+        c.size = size;
+    }
+    const std::u32string sK = TateHenkan(kinmu, settings);
+    const int keta = WholeSetting(settings.AddrKeta);
+    const int pitch = AddrPitch(keta);
+    const double top0 = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemKinmu]) + m_kinmuTopBase;
+    for (int l = 0, n = Clip(keta, kAddrCells); l < n; ++l) {
+        m_kinmu[l].top = top0 + double(l) * pitch;
+        TakeCharacter(m_kinmu[l].caption, sK, l + 1);
+    }
+}
+
+int PreviewLayout::DisplayName(const std::u32string& sN, std::size_t honLength, const Settings& settings) {
+    const double size = PreviewFontSize(Number(settings.FontSize[2]));
+    for (auto* column : {&m_name, &m_renmei}) {
+        const double left = (*column)[0].left;
+        for (PreviewCell& c : *column) {
+            c.caption.clear();
+            c.size = size;
+            c.face = settings.FontName[2];
+            c.left = left;
+        }
+    }
+    const int pitch = NamePitch(honLength, sN.size());
+    const double top0 = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemName]) + m_nameTopBase;
+    for (int m = 0, n = Clip(static_cast<long long>(sN.size()), kNameCells); m < n; ++m) {
+        m_name[m].top = top0 + double(m) * pitch;
+        TakeCharacter(m_name[m].caption, sN, m + 1);
+    }
+    return pitch;
+}
+
+std::size_t PreviewLayout::DisplayRenmei(const std::u32string& j, std::size_t storedNameLength, int namePitch,
+                                         const Settings& settings) {
+    const std::u32string sJ = TateHenkan(Trim(j), settings);
+    const long long e = static_cast<long long>(sJ.size());
+    // r: what trimming and substitution removed, normally the spaces typed for the family name; the joint
+    // name covers the name positions after the first r.
+    const long long r = static_cast<long long>(j.size()) - e;
+    const long long l = static_cast<long long>(storedNameLength);
+    const long long d = l - r;
+    // Without name and honorific there are no name positions to line the joint name up with.
+    if (e == 0 || namePitch == 0)
+        return 0;
+    const double top0 = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemName]) + m_nameTopBase;
+    if (e == 1) {
+        m_renmei[0].top = top0 + double(l - d - 1) * namePitch + RoundHalfEven(double(namePitch) * double(d) / 2);
+        m_renmei[0].caption = sJ;
+        return 1;
+    }
+    const float spread = static_cast<float>(namePitch) * static_cast<float>(d) / static_cast<float>(e);
+    const double step = RoundHalfEven(spread);
+    for (int o = 0, n = Clip(e, kNameCells); o < n; ++o) {
+        m_renmei[o].top = top0 + double(l - d) * namePitch + double(o) * step;
+        TakeCharacter(m_renmei[o].caption, sJ, o + 1);
+    }
+    return static_cast<std::size_t>(e);
+}
+
+void PreviewLayout::DisplayKeisyou(const std::u32string& hon, std::size_t nameLength, int namePitch, bool withRenmei,
+                                   const Settings& settings) {
+    // The honorific's size delta is added as it is, not scaled like the base size.
+    const double delta = Number(settings.FontSizeKeisyou);
+    const double size = PreviewFontSize(Number(settings.FontSize[2])) + delta;
+    const double shift = -10 * delta + kTwipsPerOffsetMm * Number(settings.PrintPosH[kElemKeisyou]);
+    for (int f = 0; f < kKeisyouCells; ++f) {
+        for (PreviewCell* c : {&m_nameKeisyou[f], &m_renmeiKeisyou[f]}) {
+            c->caption.clear();
+            c->face = settings.FontName[2];
+            c->size = size;
+        }
+        m_nameKeisyou[f].left = m_name[0].left + shift;
+        m_renmeiKeisyou[f].left = m_renmei[0].left + shift;
+    }
+    const double top0 =
+        kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemKeisyou]) + m_nameTopBase + double(nameLength) * namePitch;
+    for (int g = 0, n = Clip(static_cast<long long>(hon.size()), kKeisyouCells); g < n; ++g) {
+        const double top = top0 + double(g) * namePitch;
+        m_nameKeisyou[g].top = top;
+        m_renmeiKeisyou[g].top = top;
+        TakeCharacter(m_nameKeisyou[g].caption, hon, g + 1);
+        if (withRenmei)
+            m_renmeiKeisyou[g].caption = m_nameKeisyou[g].caption;
+    }
+}
+
+void PreviewLayout::DisplaySasi(const Settings& settings) {
+    if (settings.Sasidasi != U"Y") {
+        m_sasiPostNo.caption.clear();
+        for (PreviewCell& c : m_sasiAddr)
+            c.caption.clear();
+        for (PreviewCell& c : m_sasiName)
+            c.caption.clear();
+        return;
+    }
+    // The sender lines show as stored: the sender window converted them when they were typed.
+    m_sasiPostNo.face = settings.FontName[0];
+    m_sasiPostNo.caption = U"〒" + settings.SasiPostNo;
+    for (int i = 0; i < kSasiAddrLines; ++i) {
+        m_sasiAddr[i].face = settings.FontName[1];
+        m_sasiAddr[i].caption = settings.SasiAddr[i + 1];
+    }
+    for (int i = 0; i < kSasiNameLines; ++i) {
+        m_sasiName[i].face = settings.FontName[2];
+        m_sasiName[i].caption = settings.SasiName[i + 1];
+    }
+}
+
+const PreviewCell* PreviewLayout::group(CellGroup g) const {
+    switch (g) {
+    case CellGroup::PostNo:
+        return m_postNo.data();
+    case CellGroup::Addr1:
+        return m_addr[0].data();
+    case CellGroup::Addr2:
+        return m_addr[1].data();
+    case CellGroup::Addr3:
+        return m_addr[2].data();
+    case CellGroup::Kinmu:
+        return m_kinmu.data();
+    case CellGroup::Name:
+        return m_name.data();
+    case CellGroup::Renmei:
+        return m_renmei.data();
+    case CellGroup::NameKeisyou:
+        return m_nameKeisyou.data();
+    case CellGroup::RenmeiKeisyou:
+        return m_renmeiKeisyou.data();
+    case CellGroup::SasiPostNo:
+        return &m_sasiPostNo;
+    case CellGroup::SasiAddr:
+        return m_sasiAddr.data();
+    case CellGroup::SasiName:
+        return m_sasiName.data();
+    }
+    throw std::out_of_range("preview cell group");
+}
+
+int PreviewLayout::cellCount(CellGroup g) {
+    switch (g) {
+    case CellGroup::PostNo:
+        return kPostNoCells;
+    case CellGroup::Addr1:
+    case CellGroup::Addr2:
+    case CellGroup::Addr3:
+    case CellGroup::Kinmu:
+        return kAddrCells;
+    case CellGroup::Name:
+    case CellGroup::Renmei:
+        return kNameCells;
+    case CellGroup::NameKeisyou:
+    case CellGroup::RenmeiKeisyou:
+        return kKeisyouCells;
+    case CellGroup::SasiPostNo:
+        return 1;
+    case CellGroup::SasiAddr:
+        return kSasiAddrLines;
+    case CellGroup::SasiName:
+        return kSasiNameLines;
+    }
+    return 0;
+}
+
+const PreviewCell& PreviewLayout::cell(CellGroup g, int i) const {
+    if (i < 0 || i >= cellCount(g))
+        throw std::out_of_range("preview cell " + std::to_string(i));
+    return group(g)[i];
+}
+
+std::vector<PreviewLayout::NamedCell> PreviewLayout::cells() const {
+    struct GroupName {
+        CellGroup group;
+        const char* name;
+        bool indexed;
+    };
+    static constexpr GroupName kGroups[] = {
+        {CellGroup::PostNo, "txtPostNo", true},
+        {CellGroup::Addr1, "txtAddr1", true},
+        {CellGroup::Addr2, "txtAddr2", true},
+        {CellGroup::Addr3, "txtAddr3", true},
+        {CellGroup::Kinmu, "txtKinmu", true},
+        {CellGroup::Name, "txtName", true},
+        {CellGroup::Renmei, "txtRenmei", true},
+        {CellGroup::NameKeisyou, "txtNameKeisyou", true},
+        {CellGroup::RenmeiKeisyou, "txtRenmeiKeisyou", true},
+        {CellGroup::SasiPostNo, "txtSasiPostNo", false},
+        {CellGroup::SasiAddr, "txtSasiAddr", true},
+        {CellGroup::SasiName, "txtSasiName", true},
+    };
+    std::vector<NamedCell> out;
+    out.reserve(130);
+    for (const GroupName& g : kGroups) {
+        for (int i = 0, n = cellCount(g.group); i < n; ++i) {
+            std::string name = g.name;
+            if (g.indexed) {
+                name += '(';
+                name += std::to_string(i);
+                name += ')';
+            }
+            out.push_back({std::move(name), &cell(g.group, i)});
+        }
+    }
+    return out;
+}
+
+} // namespace varnel
