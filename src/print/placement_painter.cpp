@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -40,7 +41,7 @@ QPointF DeviceUnitsPerMm(const QPainter& painter) {
     return {device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4};
 }
 
-const PlacementPainter::DeviceFont& PlacementPainter::deviceFont(const TextPlacement& p, QPainter& painter) {
+PlacementPainter::DeviceFont& PlacementPainter::deviceFont(const TextPlacement& p, QPainter& painter) {
     QPaintDevice* device = painter.device();
     const double dpi = device ? device->logicalDpiY() : 0;
     if (device != m_device || dpi != m_deviceDpi) {
@@ -59,20 +60,39 @@ const PlacementPainter::DeviceFont& PlacementPainter::deviceFont(const TextPlace
     return it->second;
 }
 
+const PlacementPainter::ShapedText& PlacementPainter::shaped(DeviceFont& font, const std::u32string& text,
+                                                             QPainter& painter) {
+    auto it = font.texts.find(text);
+    if (it != font.texts.end())
+        return it->second;
+    QTextLayout layout(QString::fromStdU32String(text), font.font, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    ShapedText made;
+    made.runs = layout.glyphRuns();
+    made.lineAscent = line.isValid() ? line.ascent() : font.ascent;
+    return font.texts.emplace(text, std::move(made)).first->second;
+}
+
 void PlacementPainter::draw(QPainter& painter, const std::vector<TextPlacement>& placements, QPointF offsetMm) {
     const QPointF perMm = DeviceUnitsPerMm(painter);
-    const DeviceFont* current = nullptr;
     for (const TextPlacement& p : placements) {
         const double x = double(p.x) + offsetMm.x();
         const double y = double(p.y) + offsetMm.y();
         if (p.text.empty() || !Usable(x) || !Usable(y) || !std::isfinite(p.fontSize))
             continue;
-        const DeviceFont& font = deviceFont(p, painter);
-        if (&font != current) {
-            painter.setFont(font.font);
-            current = &font;
-        }
-        painter.drawText(QPointF(x * perMm.x(), y * perMm.y() + font.ascent), QString::fromStdU32String(p.text));
+        DeviceFont& font = deviceFont(p, painter);
+        const ShapedText& text = shaped(font, p.text, painter);
+        // The line was laid out with its top at 0; move it so that its baseline sits one font ascent
+        // below the cell's top, whatever fallback face a character came from.
+        const QPointF origin(x * perMm.x(), y * perMm.y() + font.ascent - text.lineAscent);
+        for (const QGlyphRun& run : text.runs)
+            painter.drawGlyphRun(origin, run);
     }
 }
 

@@ -5,11 +5,13 @@
 #include "print/text_placement.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPointF>
 #include <QString>
 
 #include <map>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -30,14 +32,22 @@ private:
         bool italic;
         auto operator<=>(const FontKey&) const = default;
     };
+    // A text shaped once: its glyphs, and the ascent of the line they were laid out on.
+    struct ShapedText {
+        QList<QGlyphRun> runs;
+        double lineAscent = 0;
+    };
     struct DeviceFont {
         QFont font;
         double ascent = 0; // device units
+        std::unordered_map<std::u32string, ShapedText> texts;
     };
-    const DeviceFont& deviceFont(const TextPlacement& p, QPainter& painter);
+    DeviceFont& deviceFont(const TextPlacement& p, QPainter& painter);
+    const ShapedText& shaped(DeviceFont& font, const std::u32string& text, QPainter& painter);
 
-    // Fonts are made once per face and size, not once per character: a card has about a hundred texts
-    // in five or six fonts, and a run has hundreds of cards.
+    // Fonts are made once per face and size and each character is shaped once per font, not once per
+    // placement: a card has about a hundred texts in five or six fonts, and a run has hundreds of cards
+    // that share most of their characters.
     std::map<FontKey, DeviceFont> m_fonts;
     const void* m_device = nullptr;
     double m_deviceDpi = 0;
