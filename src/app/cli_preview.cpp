@@ -19,10 +19,11 @@ namespace varnel {
 
 namespace {
 
-// A sender line may hold line breaks or tabs; escaped, every cell still takes exactly one output line.
-std::string CaptionField(const std::u32string& caption) {
+// A sender line may hold line breaks or tabs (and a hand-edited face name anything); escaped, every cell
+// still takes exactly one output line.
+std::string TextField(const std::u32string& text) {
     std::string out;
-    for (char32_t c : caption) {
+    for (char32_t c : text) {
         switch (c) {
         case U'\\':
             out += "\\\\";
@@ -53,8 +54,8 @@ void PrintCells(const PreviewLayout& layout, std::ostream& out) {
         if (c.caption.empty())
             continue;
         out << named.name << '\t' << Number(c.left) << '\t' << Number(c.top) << '\t' << Number(c.width) << '\t'
-            << Number(c.height) << '\t' << ToUtf8(c.face) << '\t' << Number(c.size) << '\t' << (c.bold ? 1 : 0) << '\t'
-            << CaptionField(c.caption) << '\n';
+            << Number(c.height) << '\t' << TextField(c.face) << '\t' << Number(c.size) << '\t' << (c.bold ? 1 : 0)
+            << '\t' << TextField(c.caption) << '\n';
     }
     out.flush();
 }
