@@ -55,6 +55,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
+    setMinimumWidth(260);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,0 +1,486 @@
+// The main window on the offscreen platform: its caption and menus, the counters after a list is opened
+// through a scripted dialog, start-up and exit with the settings file, and the PDF files that stand in for
+// a printer. A fresh window per test; stray modal windows are closed afterwards.
+#include "app/main_window.h"
+
+#include "app/print_targets.h"
+#include "app/program_state.h"
+#include "app/window_geometry.h"
+#include "data/address_file.h"
+#include "print/font_map.h"
+#include "scripted_host.h"
+#include "settings/settings_file.h"
+#include "text/codec.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace varnel;
+using varnel::testing::ScriptedHost;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
+
+std::string Path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Q(std::u32string_view text) {
+    return QString::fromStdU32String(std::u32string(text));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Settings bytes as the program writes them, with the window position given.
+QByteArray SettingsWithPosition(const char* top, const char* left) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.WinTop = FromUtf8(top);
+    s.WinLeft = FromUtf8(left);
+    return QByteArray::fromStdString(SettingsFileBytes(s));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void captionFontAndSize();
+    void controlsStandWhereTheyWereDesigned_data();
+    void controlsStandWhereTheyWereDesigned();
+    void menuCaptions_data();
+    void menuCaptions();
+    void fileMenuOrderWithSeparators();
+    void atStartThePanelsAreEmpty();
+    void countersAfterOpeningAFixture();
+    void printSkipAndBackFollowOnThePanels();
+    void aReadErrorKeepsTheListShown();
+    void closingWritesTheSettingsWithThePosition_data();
+    void closingWritesTheSettingsWithThePosition();
+    void theStoredPositionIsUsed();
+    void aPositionOffEveryScreenIsCentred();
+    void keptOnScreen_data();
+    void keptOnScreen();
+    void aShortSettingsFileEndsWithoutWritingIt();
+    void aSettingsFileThatCannotBeCreatedStillStarts();
+    void printWritesNumberedPdfFiles();
+    void printContinuesAfterTheHighestPdfThere();
+    void itemsOfLaterVersionsSaySo_data();
+    void itemsOfLaterVersionsSaySo();
+    void formatDescriptionOpensModally();
+    void aboutBoxOpensModally();
+    void screenshotWithARecord();
+
+private:
+    // Creates the window and runs its start-up; the settings file lives in the test's folder.
+    bool startWindow(PrintTarget* target = nullptr);
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QString panel(const char* name) const { return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QStringList panels() const {
+        return {panel("txtNowCount"), panel("txtRecordCount"), panel("txtPrintCount"), panel("txtSkipCount")};
+    }
+    void click(const char* button) {
+        QTest::mouseClick(m_window->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    void openFixture(const char* name) {
+        m_host->expectOpen(Path(kFixtures + QString::fromLatin1(name)));
+        action("menOpenKj")->trigger();
+    }
+    // Runs `check` on the modal window that `trigger` opens, then closes it; true when one opened.
+    bool onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& check);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_settingsPath;
+    std::unique_ptr<ProgramState> m_state;
+    std::unique_ptr<ScriptedHost> m_host;
+    std::unique_ptr<DesktopPrintTarget> m_target;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_unexpected;
+};
+
+void MainWindowTest::initTestCase() {
+    InstallJapaneseFontSubstitutes();
+}
+
+void MainWindowTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settingsPath = m_dir->filePath(QStringLiteral("varnel32.ini"));
+    m_state = std::make_unique<ProgramState>();
+    m_unexpected.clear();
+    m_host = std::make_unique<ScriptedHost>(
+        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
+    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+}
+
+void MainWindowTest::cleanup() {
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    if (m_window)
+        m_window->close();
+    m_window.reset();
+    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
+    const std::vector<std::string> left = m_host->unanswered();
+    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
+    m_target.reset();
+    m_host.reset();
+    m_state.reset();
+    m_dir.reset();
+}
+
+bool MainWindowTest::startWindow(PrintTarget* target) {
+    m_window = std::make_unique<MainWindow>(*m_state, *m_host, target ? *target : *m_target, Path(m_settingsPath));
+    const bool started = m_window->startUp();
+    if (started) {
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+    return false;
+}
+
+bool MainWindowTest::onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& check) {
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        opened = true;
+        check(modal);
+        modal->close();
+    });
+    trigger();
+    return opened;
+}
+
+void MainWindowTest::captionFontAndSize() {
+    QVERIFY(startWindow());
+    QCOMPARE(m_window->objectName(), QStringLiteral("frmVARNEL"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("ヴァーネル－３２"));
+    QCOMPARE(m_window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(m_window->font().pointSizeF(), 10.2);
+    QCOMPARE(m_window->centralWidget()->size(), QSize(366, 386));
+    QCOMPARE(m_window->height(), 386 + m_window->menuBar()->height());
+    auto* picture = m_window->findChild<QWidget*>(QStringLiteral("picPostcard"));
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), QRect(0, 0, 272, 386));
+}
+
+void MainWindowTest::controlsStandWhereTheyWereDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    // Twips at 15 per pixel; places inside a frame are relative to the frame.
+    QTest::newRow("SSFrame1") << "SSFrame1" << TwipsRect(4080, 168, 1260, 1176) << "ﾚｺｰﾄﾞ件数";
+    QTest::newRow("txtNowCount") << "txtNowCount" << TwipsRect(144, 324, 984, 312) << "";
+    QTest::newRow("txtRecordCount") << "txtRecordCount" << TwipsRect(144, 756, 984, 312) << "";
+    QTest::newRow("comPrint") << "comPrint" << TwipsRect(4080, 1536, 1248, 492) << "Ｐｒｉｎｔ";
+    QTest::newRow("SSFrame3") << "SSFrame3" << TwipsRect(4080, 2232, 1260, 852) << "ﾌﾟﾘﾝﾄ件数";
+    QTest::newRow("txtPrintCount") << "txtPrintCount" << TwipsRect(132, 360, 984, 312) << "";
+    QTest::newRow("comSkip") << "comSkip" << TwipsRect(4056, 3312, 1284, 492) << "Ｓｋｉｐ";
+    QTest::newRow("SSFrame2") << "SSFrame2" << TwipsRect(4080, 4068, 1260, 840) << "ｽｷｯﾌﾟ件数";
+    QTest::newRow("txtSkipCount") << "txtSkipCount" << TwipsRect(144, 372, 984, 312) << "";
+    QTest::newRow("comBack") << "comBack" << TwipsRect(4056, 5160, 1272, 492) << "Ｂａｃｋ";
+}
+
+void MainWindowTest::controlsStandWhereTheyWereDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QVERIFY(startWindow());
+    QWidget* control = m_window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), place);
+    if (auto* frame = qobject_cast<QGroupBox*>(control))
+        QCOMPARE(frame->title(), text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QCOMPARE(button->text(), text);
+    else
+        QCOMPARE(qobject_cast<QLabel*>(control)->text(), text);
+}
+
+void MainWindowTest::menuCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const char* rows[][2] = {
+        {"menFile", "ﾌｧｲﾙ(&F)"},
+        {"menOpenKj", "開く「個人標準｣(&O)..."},
+        {"menOpenRn", "開く「個人連名｣(&L)..."},
+        {"menOpenTs", "開く「勤務先｣(&K)..."},
+        {"menInport", "ｲﾝﾎﾟｰﾄ(外部ﾌｫｰﾏｯﾄを開く)(&I)..."},
+        {"menInportst", "ｲﾝﾎﾟｰﾄの設定(&S)..."},
+        {"menSetsumei", "ﾌｧｲﾙﾌｫｰﾏｯﾄ説明"},
+        {"menEnd", "終了(&X)"},
+        {"menEdit", "編集(&E)"},
+        {"menHensyu", "データの修正(&T)..."},
+        {"menOptions", "ｵﾌﾟｼｮﾝ(&O)"},
+        {"menPropaty", "設定(O&)..."},
+        {"menExtention", "拡張機能(&X)"},
+        {"menRenzoku", "連続印刷(&R)..."},
+        {"memKaniRen", "簡易宛名連名(&K)..."},
+        {"menHelp", "ヘルプ(&H)"},
+        {"menHelpHtml", "ヘルプHtml(&P)..."},
+        {"menAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
+}
+
+void MainWindowTest::menuCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QVERIFY(startWindow());
+    if (auto* menu = m_window->findChild<QMenu*>(name)) {
+        QCOMPARE(menu->title(), caption);
+        QVERIFY(m_window->menuBar()->actions().contains(menu->menuAction()));
+    } else {
+        QAction* item = action(qPrintable(name));
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->text(), caption);
+        QVERIFY(item->isVisible());
+        QVERIFY(item->isEnabled());
+    }
+}
+
+void MainWindowTest::fileMenuOrderWithSeparators() {
+    QVERIFY(startWindow());
+    QStringList order;
+    for (QAction* a : m_window->findChild<QMenu*>(QStringLiteral("menFile"))->actions())
+        order << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(order, (QStringList{"menOpenKj", "menOpenRn", "menOpenTs", "-", "menInport", "menInportst", "menSetsumei",
+                                 "-", "menEnd"}));
+    QStringList bar;
+    for (QAction* a : m_window->menuBar()->actions())
+        bar << a->menu()->objectName();
+    QCOMPARE(bar, (QStringList{"menFile", "menEdit", "menOptions", "menExtention", "menHelp"}));
+}
+
+void MainWindowTest::atStartThePanelsAreEmpty() {
+    QVERIFY(startWindow());
+    QCOMPARE(panels(), (QStringList{"", "", "", ""}));
+    QVERIFY(QFile::exists(m_settingsPath));
+}
+
+void MainWindowTest::countersAfterOpeningAFixture() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
+    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人標準"));
+    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("山"));
+}
+
+void MainWindowTest::printSkipAndBackFollowOnThePanels() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    click("comPrint");
+    QCOMPARE(panels(), (QStringList{" 2", " 3", " 1", "0"}));
+    click("comSkip");
+    QCOMPARE(panels(), (QStringList{" 3", " 3", " 1", " 1"}));
+    click("comBack");
+    QCOMPARE(panels(), (QStringList{" 2", " 3", " 1", " 1"}));
+    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("佐"));
+    m_host->expectMessage(kFirstRecordMessage);
+    click("comBack");
+    click("comBack");
+    QCOMPARE(panels(), (QStringList{" 1", " 3", " 1", " 1"}));
+}
+
+void MainWindowTest::aReadErrorKeepsTheListShown() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    m_host->expectOpen(Path(kFixtures + QStringLiteral("items_run_out_in_record.csv")));
+    m_host->expectMessage(ReadErrorMessage(kAddrEndOfFileInRecord));
+    action("menOpenRn")->trigger();
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
+    QCOMPARE(Q(m_state->book.FileKind), QString());
+}
+
+void MainWindowTest::closingWritesTheSettingsWithThePosition_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("close box") << false;
+    QTest::newRow("menEnd") << true;
+}
+
+void MainWindowTest::closingWritesTheSettingsWithThePosition() {
+    QFETCH(bool, byMenu);
+    QVERIFY(startWindow());
+    m_window->move(150, 75);
+    QCOMPARE(m_window->pos(), QPoint(150, 75));
+    if (byMenu)
+        action("menEnd")->trigger();
+    else
+        m_window->close();
+    QVERIFY(!m_window->isVisible());
+    Settings read;
+    QCOMPARE(int(ReadSettings(read, Path(m_settingsPath)).status), int(SettingsLoad::Loaded));
+    QCOMPARE(Q(read.WinTop), QStringLiteral("1125"));
+    QCOMPARE(Q(read.WinLeft), QStringLiteral("2250"));
+    QCOMPARE(Q(read.IniVersion), QStringLiteral("0.30"));
+}
+
+void MainWindowTest::theStoredPositionIsUsed() {
+    QVERIFY(WriteAll(m_settingsPath, SettingsWithPosition("1500", "3000")));
+    QVERIFY(startWindow());
+    QCOMPARE(m_window->pos(), QPoint(200, 100));
+}
+
+void MainWindowTest::aPositionOffEveryScreenIsCentred() {
+    QVERIFY(WriteAll(m_settingsPath, SettingsWithPosition("-90000", "150000")));
+    QVERIFY(startWindow());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY(screen.contains(frame));
+    // Centred before the window manager added its frame, which may move the centre by its width.
+    QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 4);
+    QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 4);
+}
+
+void MainWindowTest::keptOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("expected");
+    const QSize size(366, 410);
+    // One 800 x 600 screen with a second one to its right; centred means on the first.
+    QTest::newRow("inside") << QRect(QPoint(100, 50), size) << QPoint(100, 50);
+    QTest::newRow("on the second screen") << QRect(QPoint(1000, 100), size) << QPoint(1000, 100);
+    QTest::newRow("hanging off the right, title bar reachable") << QRect(QPoint(700, 10), size) << QPoint(700, 10);
+    QTest::newRow("title bar above the screen") << QRect(QPoint(100, -300), size) << QPoint(216, 94);
+    QTest::newRow("far left") << QRect(QPoint(-5000, 100), size) << QPoint(216, 94);
+    QTest::newRow("below every screen") << QRect(QPoint(100, 2000), size) << QPoint(216, 94);
+    QTest::newRow("only a sliver shows") << QRect(QPoint(-340, 100), size) << QPoint(216, 94);
+}
+
+void MainWindowTest::keptOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, expected);
+    const QRect first(0, 0, 800, 600);
+    const QRect second(800, 0, 1024, 768);
+    QCOMPARE(KeptOnScreen(frame, {first, second}, first), expected);
+}
+
+void MainWindowTest::aShortSettingsFileEndsWithoutWritingIt() {
+    const QByteArray shortFile("\"0.30\",\"\",\"\",\"1320\",\"2412\"\r\n");
+    QVERIFY(WriteAll(m_settingsPath, shortFile));
+    m_host->expectMessage(SettingsErrorMessage(kSettingsShortFile));
+    QVERIFY(!startWindow());
+    m_window->close();
+    QCOMPARE(ReadAll(m_settingsPath), shortFile);
+}
+
+void MainWindowTest::aSettingsFileThatCannotBeCreatedStillStarts() {
+    m_settingsPath = m_dir->filePath(QStringLiteral("no-such-folder/varnel32.ini"));
+    m_host->expectMessage(SettingsErrorMessage(kSettingsCannotWrite));
+    QVERIFY(startWindow());
+    QCOMPARE(Q(m_state->settings.FontName[1]), QStringLiteral("ＭＳ 明朝"));
+    // The exit says nothing more: the user has been told at start.
+    m_window->close();
+    QVERIFY(!QFile::exists(m_settingsPath));
+}
+
+void MainWindowTest::printWritesNumberedPdfFiles() {
+    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    m_host->expectMessage(PdfFolderMessage(folder));
+    click("comPrint");
+    QVERIFY(QFile::exists(folder + QStringLiteral("/card-0001.pdf")));
+    QVERIFY(ReadAll(folder + QStringLiteral("/card-0001.pdf")).startsWith("%PDF"));
+    click("comPrint");
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001.pdf", "card-0002.pdf"}));
+    QCOMPARE(panels(), (QStringList{" 3", " 3", " 2", "0"}));
+}
+
+void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
+    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteAll(folder + QStringLiteral("/card-0007.pdf"), "%PDF-1.4 earlier\n"));
+    QVERIFY(WriteAll(folder + QStringLiteral("/card-0003.pdf"), "%PDF-1.4 earlier\n"));
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    m_host->expectMessage(PdfFolderMessage(folder));
+    click("comPrint");
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0003.pdf", "card-0007.pdf", "card-0008.pdf"}));
+    QCOMPARE(ReadAll(folder + QStringLiteral("/card-0007.pdf")), QByteArray("%PDF-1.4 earlier\n"));
+}
+
+void MainWindowTest::itemsOfLaterVersionsSaySo_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"menInportst", "menHensyu", "menPropaty", "menRenzoku", "memKaniRen", "menHelpHtml"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void MainWindowTest::itemsOfLaterVersionsSaySo() {
+    QFETCH(QString, name);
+    QVERIFY(startWindow());
+    m_host->expectMessage(kNotSupportedMessage);
+    action(qPrintable(name))->trigger();
+}
+
+void MainWindowTest::formatDescriptionOpensModally() {
+    QVERIFY(startWindow());
+    QString name;
+    bool modal = false;
+    QVERIFY(onModal([this] { action("menSetsumei")->trigger(); },
+                    [&](QWidget* w) {
+                        name = w->objectName();
+                        modal = w->isModal();
+                    }));
+    QCOMPARE(name, QStringLiteral("frmSetsumei"));
+    QVERIFY(modal);
+}
+
+void MainWindowTest::aboutBoxOpensModally() {
+    QVERIFY(startWindow());
+    QString name;
+    QString version;
+    QVERIFY(onModal([this] { action("menAbout")->trigger(); },
+                    [&](QWidget* w) {
+                        name = w->objectName();
+                        version = w->findChild<QLabel*>(QStringLiteral("labVersion"))->text();
+                    }));
+    QCOMPARE(name, QStringLiteral("frmAbout"));
+    QCOMPARE(version, QStringLiteral("Version " VARNEL_VERSION));
+}
+
+// The window with a record, as a user sees it; written to VARNEL_SCREENSHOT when that names a file.
+void MainWindowTest::screenshotWithARecord() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    const QPixmap shot = m_window->grab();
+    QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
+    const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
+    if (!target.isEmpty())
+        QVERIFY(shot.save(QString::fromLocal8Bit(target)));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
