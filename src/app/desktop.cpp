@@ -12,27 +12,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
 namespace varnel {
-
-namespace {
-
-// Qt's own dialogs and buttons speak the program's language whatever the user's locale.
-void LoadJapaneseTranslations(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
-} // namespace
 
 int RunDesktop(int argc, char** argv) {
     DesktopOptions options;
@@ -53,7 +38,7 @@ int RunDesktop(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varnel32"));
-    LoadJapaneseTranslations(app);
+    LoadQtJapaneseTranslations(app);
     InstallJapaneseFontSubstitutes();
 
     const std::string settingsPath = options.settingsPath ? *options.settingsPath : DefaultSettingsPath();

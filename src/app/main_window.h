@@ -37,6 +37,7 @@ public:
 
     PrintRun& printRun() { return m_run; }
     ProgramState& state() { return m_state; }
+    Host& host() { return m_host; }
     const std::string& settingsPath() const { return m_settingsPath; }
 
     // The counter panels from the book's counters.

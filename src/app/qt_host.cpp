@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace varnel {
 
@@ -54,6 +56,15 @@ void ConfigureAddressFileDialog(QFileDialog& dialog, std::u32string_view filter,
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
+}
+
+bool LoadQtJapaneseTranslations(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 QtHost::~QtHost() {

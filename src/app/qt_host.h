@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCoreApplication;
 class QFileDialog;
 
 namespace varnel {
@@ -48,5 +49,9 @@ QString QtNameFilter(std::u32string_view filter);
 // starting at `lastFile` when there is one; a save adds no extension and leaves the overwrite question to
 // the caller.
 void ConfigureAddressFileDialog(QFileDialog& dialog, std::u32string_view filter, const QString& lastFile, bool save);
+
+// Qt's own dialogs and buttons (file dialogs, OK / Cancel) speak the program's language whatever the user's
+// locale. False when the translation is not installed; Qt's English texts then stay.
+bool LoadQtJapaneseTranslations(QCoreApplication& app);
 
 } // namespace varnel

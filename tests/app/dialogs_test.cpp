@@ -94,6 +94,7 @@ private slots:
     void cancelledDialogReportsNothing();
     void busyPointerNestsAndStepsAsideForDialogs();
     void windowsRender();
+    void qtsOwnButtonsSpeakJapanese();
 };
 
 void DialogsTest::cleanup() {
@@ -328,6 +329,19 @@ void DialogsTest::windowsRender() {
         QVERIFY(description.grab().save(dir + QStringLiteral("/frmSetsumei.png")));
         QVERIFY(about.grab().save(dir + QStringLiteral("/frmAbout.png")));
     }
+}
+
+void DialogsTest::qtsOwnButtonsSpeakJapanese() {
+    QVERIFY(LoadQtJapaneseTranslations(*QCoreApplication::instance()));
+    QtHost host;
+    QString cancel;
+    QVERIFY(WithModal<QMessageBox>([&] { host.askOkCancel(U"既にFileがあります。上書きしますか？"); },
+                                   [&](QMessageBox* box) { cancel = box->button(QMessageBox::Cancel)->text(); }));
+    QVERIFY2(cancel.contains(QStringLiteral("キャンセル")), qPrintable(cancel));
+    QString open;
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseOpenFile(kAddressFileFilter); },
+                                   [&](QFileDialog* dialog) { open = dialog->windowTitle(); }));
+    QVERIFY2(!open.contains(QStringLiteral("Open")), qPrintable(open));
 }
 
 QTEST_MAIN(DialogsTest)
