@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -107,9 +108,16 @@ void DrawCardGuides(QPainter& painter, QPointF cardMm) {
     pen.setWidthF(kGuideLineMm * perMm.x());
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    // The outline is drawn inside the card so that its line is not cut off at the page's edge.
+    // The outline is drawn inside the card so that its line is not cut off at the page's edge; a page
+    // a fraction of a millimetre smaller than the card (page sizes are kept in whole points) keeps it too.
+    double width = kCardWidthMm;
+    double height = kCardHeightMm;
+    if (const QPaintDevice* device = painter.device()) {
+        width = std::min(width, device->width() / perMm.x() - cardMm.x());
+        height = std::min(height, device->height() / perMm.y() - cardMm.y());
+    }
     const double inset = kGuideLineMm / 2;
-    painter.drawRect(toDevice(QRectF(inset, inset, kCardWidthMm - 2 * inset, kCardHeightMm - 2 * inset)));
+    painter.drawRect(toDevice(QRectF(inset, inset, width - 2 * inset, height - 2 * inset)));
     for (float left : kSevenPostBoxLefts)
         painter.drawRect(toDevice(QRectF(left, kPostBoxTopMm, kPostBoxWidth, kPostBoxHeightMm)));
     painter.drawRect(toDevice(kStampAreaMm));

@@ -223,4 +223,22 @@ TEST_F(CliTest, PrintWritesOnePdfWithAPagePerCard) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settings())));
 }
 
+TEST_F(CliTest, PdfIsNeverWrittenOverTheAddressListOrTheSettings) {
+    const std::string list = path("list.csv");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kFixture), QString::fromStdString(list)));
+    const QByteArray listBytes = ReadAll(list);
+    {
+        QFile ini(QString::fromStdString(settings()));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly)); // empty: the defaults
+    }
+    for (const std::string& target : {list, settings()}) {
+        SCOPED_TRACE(target);
+        const RunResult r = run({"print", "--kind", "joint", "--pdf", target, list});
+        EXPECT_EQ(2, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("--pdf")) << r.err;
+    }
+    EXPECT_EQ(listBytes, ReadAll(list));
+    EXPECT_EQ(QByteArray(), ReadAll(settings()));
+}
+
 } // namespace
