@@ -108,7 +108,7 @@ void MainWindow::buildControls() {
 
     QGroupBox* ssFrame1 = Frame(client, "SSFrame1", QStringLiteral("ﾚｺｰﾄﾞ件数"), 4080, 168, 1260, 1176);
     m_txtNowCount = CounterPanel(ssFrame1, "txtNowCount", 144, 324);
-    EtchedRule(ssFrame1, "linNowOverTotal", TwipsToPixels(96), TwipsToPixels(672) - 1,
+    EtchedRule(ssFrame1, "linNowOverTotal", TwipsToPixels(96), TwipsToPixels(672),
                TwipsToPixels(1176) - TwipsToPixels(96));
     m_txtRecordCount = CounterPanel(ssFrame1, "txtRecordCount", 144, 756);
 

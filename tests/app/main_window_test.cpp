@@ -81,6 +81,7 @@ private slots:
     void menuCaptions();
     void fileMenuOrderWithSeparators();
     void atStartThePanelsAreEmpty();
+    void withoutAPrinterTheCardsGoBesideTheSettings();
     void countersAfterOpeningAFixture();
     void printSkipAndBackFollowOnThePanels();
     void aReadErrorKeepsTheListShown();
@@ -286,7 +287,17 @@ void MainWindowTest::fileMenuOrderWithSeparators() {
 void MainWindowTest::atStartThePanelsAreEmpty() {
     QVERIFY(startWindow());
     QCOMPARE(panels(), (QStringList{"", "", "", ""}));
-    QVERIFY(QFile::exists(m_settingsPath));
+    // Created at start from the defaults, with the place the window had then: the designed one.
+    Settings created;
+    QCOMPARE(int(ReadSettings(created, Path(m_settingsPath)).status), int(SettingsLoad::Loaded));
+    QCOMPARE(Q(created.WinTop), QStringLiteral("1320"));
+    QCOMPARE(Q(created.WinLeft), QStringLiteral("2415"));
+    QCOMPARE(m_window->pos(), QPoint(161, 88));
+}
+
+void MainWindowTest::withoutAPrinterTheCardsGoBesideTheSettings() {
+    QCOMPARE(DefaultPdfFolder(QStringLiteral("/home/u/.config/varnel32/varnel32.ini")),
+             QStringLiteral("/home/u/.config/varnel32/print"));
 }
 
 void MainWindowTest::countersAfterOpeningAFixture() {

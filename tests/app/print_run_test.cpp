@@ -202,6 +202,10 @@ struct RefusedPress {
     std::u32string_view message;
 };
 
+void PrintTo(const RefusedPress& p, std::ostream* os) {
+    *os << p.name;
+}
+
 class RefusedPressTest : public PrintRunTest, public ::testing::WithParamInterface<RefusedPress> {};
 
 TEST_P(RefusedPressTest, ShowsItsMessageAndChangesNothing) {
@@ -256,6 +260,10 @@ struct FailedJob {
     bool failEnd;
     std::u32string_view reason;
 };
+
+void PrintTo(const FailedJob& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class FailedJobTest : public PrintRunTest, public ::testing::WithParamInterface<FailedJob> {};
 
