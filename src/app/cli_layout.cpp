@@ -104,7 +104,7 @@ int PrintToPrinter(CliContext& context, const PrintRange& range) {
     for (int record = range.from; record <= range.to; ++record) {
         PrinterSink sink;
         if (!sink.drawPage(PrintCard(record - 1, context.book, context.settings)) || !sink.endDocument()) {
-            CliError(sink.errorText() + U" (" + FromUtf8(std::to_string(record)) + U")");
+            CliError(sink.errorText() + U" レコード " + FromUtf8(std::to_string(record)));
             return kExitFailure;
         }
     }
