@@ -63,7 +63,8 @@ QStringList ListedNames(QFileDialog& dialog, int expected) {
             names << view->model()->index(r, 0, root).data().toString();
         return names.size() >= expected;
     };
-    QTest::qWaitFor(read, 3000);
+    if (!QTest::qWaitFor(read, 3000))
+        return names;
     // Anything listed beyond the expected names would show up by now.
     QTest::qWait(100);
     read();

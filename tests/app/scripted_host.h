@@ -25,9 +25,11 @@ public:
         m_onUnexpected = std::move(onUnexpected);
     }
 
-    void expectMessage(std::u32string_view text) { m_script.push_back({Kind::Message, std::u32string(text)}); }
+    void expectMessage(std::u32string_view text) {
+        m_script.push_back({Kind::Message, std::u32string(text), true, {}});
+    }
     void expectQuestion(std::u32string_view text, bool ok) {
-        m_script.push_back({Kind::Question, std::u32string(text), ok});
+        m_script.push_back({Kind::Question, std::u32string(text), ok, {}});
     }
     // A path answers the dialog; nothing cancels it.
     void expectOpen(std::optional<std::string> path) { m_script.push_back({Kind::Open, {}, true, std::move(path)}); }
@@ -114,7 +116,7 @@ private:
 
     std::function<void(const std::string&)> m_onUnexpected;
     std::deque<Step> m_script;
-    Step m_current{Kind::Message, {}};
+    Step m_current{Kind::Message, {}, true, {}};
 };
 
 } // namespace varnel::testing
