@@ -21,10 +21,35 @@ namespace varnel {
 
 namespace {
 
+// Sender lines are printed as stored and may hold tabs or line breaks (a hand-edited face name anything);
+// escaped as the preview command does, every placement still takes exactly one line.
+std::string TextField(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        switch (c) {
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        default:
+            out += ToUtf8(std::u32string(1, c));
+        }
+    }
+    return out;
+}
+
 void WritePlacementLine(std::ostream& out, const TextPlacement& p) {
-    out << ToUtf8(p.fontName) << '\t' << ShortFloatText(p.fontSize) << '\t' << (p.bold ? '1' : '0') << '\t'
+    out << TextField(p.fontName) << '\t' << ShortFloatText(p.fontSize) << '\t' << (p.bold ? '1' : '0') << '\t'
         << (p.italic ? '1' : '0') << '\t' << ShortFloatText(p.x) << '\t' << ShortFloatText(p.y) << '\t'
-        << ToUtf8(p.text) << '\n';
+        << TextField(p.text) << '\n';
 }
 
 // Fonts need a Gui application; without a display the offscreen platform serves, so that printing to a

@@ -241,4 +241,34 @@ TEST_F(CliTest, PdfIsNeverWrittenOverTheAddressListOrTheSettings) {
     EXPECT_EQ(QByteArray(), ReadAll(settings()));
 }
 
+TEST_F(CliTest, LayoutEscapesTabsAndLineBreaksOfSenderLines) {
+    // Sender block on; the postcode holds a tab and the name a line break, as the sender boxes allow.
+    const std::string ini =
+        "\"0.30\",\"\",\"\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
+        "\"5\",\"15\",\"90\",\"90\",\"\",\"G\",\"M\",\"M\",\"\",\"\",\"\",\"\"\r\n"
+        "\"16\",\"18\",\"28\",\"0\",\"\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"N\",\"Y\",\"0\",\"|\",\"|\",\"N\",\"1\t2\",\"\",\"\",\"\",\"A\r\nB\\\",\"\",\"\",\"\",\"\",\"\","
+        "\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    {
+        QFile file(QString::fromStdString(settings()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ini.data(), qint64(ini.size()));
+    }
+    const RunResult r = run({"layout", "--kind", "joint", kFixture});
+    EXPECT_EQ(0, r.status) << r.err;
+    const size_t sender = r.out.find("G\t11\t");
+    ASSERT_NE(std::string::npos, sender) << r.out;
+    EXPECT_EQ("G\t11\t1\t0\t10\t44\t〒1\\t2\n"
+              "M\t14\t1\t0\t10\t50\tA\n"
+              "M\t14\t1\t0\t10\t56\t\\r\n"
+              "M\t14\t1\t0\t10\t62\t\\n\n"
+              "M\t14\t1\t0\t10\t68\tB\n"
+              "M\t14\t1\t0\t10\t74\t\\\\\n",
+              r.out.substr(sender));
+}
+
 } // namespace
