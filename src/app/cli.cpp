@@ -70,6 +70,29 @@ std::string CliUsage() {
            "  --help, --version\n";
 }
 
+std::string CliTextField(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        switch (c) {
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        default:
+            out += ToUtf8(std::u32string_view(&c, 1));
+        }
+    }
+    return out;
+}
+
 void CliError(const std::u32string& message) {
     std::cerr << ToUtf8(message) << std::endl;
 }

@@ -52,6 +52,10 @@ int RunLayoutCommand(const CliOptions& options, CliContext& context);
 int RunPreviewCommand(const CliOptions& options, CliContext& context);
 int RunPrintCommand(const CliOptions& options, CliContext& context);
 
+// A text as one output field in UTF-8: tabs, line breaks and backslashes escaped (\t \r \n \\) so that
+// a sender line with a line break still takes one line of output.
+std::string CliTextField(std::u32string_view text);
+
 // Writes a message to standard error, one line, UTF-8.
 void CliError(const std::u32string& message);
 

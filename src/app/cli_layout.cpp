@@ -2,6 +2,8 @@
 // them, `print` sends a range of cards to the default printer or into one PDF.
 #include "app/cli.h"
 
+#include "app/cli_gui.h"
+
 #include "print/font_map.h"
 #include "print/pdf_sink.h"
 #include "print/print_engine.h"
@@ -21,49 +23,10 @@ namespace varnel {
 
 namespace {
 
-// Sender lines are printed as stored and may hold tabs or line breaks (a hand-edited face name anything);
-// escaped as the preview command does, every placement still takes exactly one line.
-std::string TextField(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        switch (c) {
-        case U'\\':
-            out += "\\\\";
-            break;
-        case U'\t':
-            out += "\\t";
-            break;
-        case U'\r':
-            out += "\\r";
-            break;
-        case U'\n':
-            out += "\\n";
-            break;
-        default:
-            out += ToUtf8(std::u32string(1, c));
-        }
-    }
-    return out;
-}
-
 void WritePlacementLine(std::ostream& out, const TextPlacement& p) {
-    out << TextField(p.fontName) << '\t' << ShortFloatText(p.fontSize) << '\t' << (p.bold ? '1' : '0') << '\t'
+    out << CliTextField(p.fontName) << '\t' << ShortFloatText(p.fontSize) << '\t' << (p.bold ? '1' : '0') << '\t'
         << (p.italic ? '1' : '0') << '\t' << ShortFloatText(p.x) << '\t' << ShortFloatText(p.y) << '\t'
-        << TextField(p.text) << '\n';
-}
-
-// Fonts need a Gui application; without a display the offscreen platform serves, so that printing to a
-// PDF works on a server or in a terminal session.
-std::unique_ptr<QGuiApplication> MakeGuiApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "varnel32";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+        << CliTextField(p.text) << '\n';
 }
 
 // The range of record numbers to print, or the exit status when there is none.
@@ -151,7 +114,7 @@ int RunPrintCommand(const CliOptions& options, CliContext& context) {
     const PrintRange range = ResolvePrintRange(options, context);
     if (range.status != kExitOk)
         return range.status;
-    std::unique_ptr<QGuiApplication> app = MakeGuiApplication();
+    std::unique_ptr<QGuiApplication> app = MakeCommandLineGuiApplication();
     InstallJapaneseFontSubstitutes();
     if (!options.pdfOut.empty())
         return PrintToPdf(options, context, range);

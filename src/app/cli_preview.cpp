@@ -2,6 +2,8 @@
 // itself as a PNG, drawn by the same painter as the main window.
 #include "app/cli.h"
 
+#include "app/cli_gui.h"
+
 #include "preview/postcard_painter.h"
 #include "preview/preview_layout.h"
 #include "text/codec.h"
@@ -19,31 +21,6 @@ namespace varnel {
 
 namespace {
 
-// A sender line may hold line breaks or tabs (and a hand-edited face name anything); escaped, every cell
-// still takes exactly one output line.
-std::string TextField(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        switch (c) {
-        case U'\\':
-            out += "\\\\";
-            break;
-        case U'\t':
-            out += "\\t";
-            break;
-        case U'\r':
-            out += "\\r";
-            break;
-        case U'\n':
-            out += "\\n";
-            break;
-        default:
-            out += ToUtf8(std::u32string(1, c));
-        }
-    }
-    return out;
-}
-
 std::string Number(double value) {
     return ShortFloatText(static_cast<float>(value));
 }
@@ -54,23 +31,10 @@ void PrintCells(const PreviewLayout& layout, std::ostream& out) {
         if (c.caption.empty())
             continue;
         out << named.name << '\t' << Number(c.left) << '\t' << Number(c.top) << '\t' << Number(c.width) << '\t'
-            << Number(c.height) << '\t' << TextField(c.face) << '\t' << Number(c.size) << '\t' << (c.bold ? 1 : 0)
-            << '\t' << TextField(c.caption) << '\n';
+            << Number(c.height) << '\t' << CliTextField(c.face) << '\t' << Number(c.size) << '\t' << (c.bold ? 1 : 0)
+            << '\t' << CliTextField(c.caption) << '\n';
     }
     out.flush();
-}
-
-// Fonts and painting need a Gui application; a shell without a display still gets its picture.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "varnel32";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // Written beside the target and renamed into place, so a failure never leaves half a PNG.
@@ -98,7 +62,7 @@ int RunPreviewCommand(const CliOptions& options, CliContext& context) {
     layout.DisplayCard(options.record - 1, context.book, context.settings);
 
     if (!options.pngOut.empty()) {
-        std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
+        std::unique_ptr<QGuiApplication> app = MakeCommandLineGuiApplication();
         if (!WritePng(RenderPostcard(layout), options.pngOut)) {
             CliError(U"PNG ファイルを書き込めません: " + FromUtf8(options.pngOut));
             return kExitFailure;

@@ -24,6 +24,14 @@ Field SixthField(std::u32string_view kind) {
     return nullptr;
 }
 
+// The widths a card needs: a half-width postcode, every other field full-width (fields a layout does not
+// carry are empty and stay so).
+void BringToCardWidths(AddressRecord& r) {
+    r.PostNo = ZenToHan(r.PostNo);
+    for (std::u32string* f : {&r.Name, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei})
+        *f = HanToZen(*f);
+}
+
 // Reads one item; an item missing in mid-record is the read error.
 bool ReadItem(QuotedItemReader& reader, std::u32string& item, int& error) {
     switch (reader.next(item)) {
@@ -47,13 +55,7 @@ bool ReadStandardRecord(QuotedItemReader& reader, std::u32string_view kind, Addr
     if (Field sixth = SixthField(kind))
         if (!ReadItem(reader, r.*sixth, error))
             return false;
-    r.PostNo = ZenToHan(r.PostNo);
-    r.Name = HanToZen(r.Name);
-    r.Addr1 = HanToZen(r.Addr1);
-    r.Addr2 = HanToZen(r.Addr2);
-    r.Addr3 = HanToZen(r.Addr3);
-    r.Renmei = HanToZen(r.Renmei);
-    r.Kinmu = HanToZen(r.Kinmu);
+    BringToCardWidths(r);
     return true;
 }
 
@@ -98,13 +100,7 @@ bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, AddressR
         r.Name += U"\u3000" + t;
     else if (t.size() >= 2)
         r.Name += t;
-    r.PostNo = ZenToHan(r.PostNo);
-    r.Name = HanToZen(r.Name);
-    r.Addr1 = HanToZen(r.Addr1);
-    r.Addr2 = HanToZen(r.Addr2);
-    r.Addr3 = HanToZen(r.Addr3);
-    r.Kinmu = HanToZen(r.Kinmu);
-    r.Renmei = HanToZen(r.Renmei);
+    BringToCardWidths(r);
     return true;
 }
 

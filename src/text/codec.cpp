@@ -36,42 +36,51 @@ Iconv& Cp932Encoder() {
     return cd;
 }
 
+// Decodes the UTF-8 sequence at s[i]; false (cp untouched) when it is not a valid, shortest-form sequence.
+bool DecodeUtf8At(std::string_view s, size_t i, char32_t& cp, size_t& length) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+        cp = c;
+        length = 1;
+        return true;
+    }
+    size_t len = 0;
+    char32_t v = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        v = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        v = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        v = c & 0x07;
+    } else {
+        return false;
+    }
+    if (i + len > s.size())
+        return false;
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char cc = s[i + k];
+        if ((cc & 0xC0) != 0x80)
+            return false;
+        v = (v << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF))
+        return false;
+    cp = v;
+    length = len;
+    return true;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
+    char32_t cp;
+    size_t len;
+    for (size_t i = 0; i < s.size(); i += len)
+        if (!DecodeUtf8At(s, i, cp, len))
             return false;
-        }
-        if (i + len > s.size())
-            return false;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = s[i + k];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
     return true;
 }
 
@@ -80,36 +89,9 @@ std::u32string FromUtf8(std::string_view s) {
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        }
-        bool ok = len > 0 && i + len <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            unsigned char cc = s[i + k];
-            if ((cc & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok) {
+        char32_t cp;
+        size_t len;
+        if (DecodeUtf8At(s, i, cp, len)) {
             out.push_back(cp);
             i += len;
         } else {
@@ -249,10 +231,6 @@ std::u32string DecodeFileText(std::string_view bytes) {
         return FromUtf8(bytes);
     return DecodeCp932(bytes);
 }
-
-} // namespace varnel
-
-namespace varnel {
 
 std::string EncodeForFile(std::u32string_view text) {
     size_t bad = 0;
