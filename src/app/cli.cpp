@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace varnel {
@@ -39,6 +40,22 @@ std::optional<std::u32string> KindFromOption(const std::string& text) {
     if (kind == file_kind::Inport || text == "import")
         return std::u32string(file_kind::Inport);
     return std::nullopt;
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// A slip of the keyboard must not turn the address list or the settings into a PDF or a PNG.
+bool OutputSparesTheInputs(const CliOptions& o, const std::string& out, const char* option) {
+    if (out.empty())
+        return true;
+    const std::string settingsPath = o.settingsPath ? *o.settingsPath : DefaultSettingsPath();
+    if (!SameExistingFile(out, o.file) && !SameExistingFile(out, settingsPath))
+        return true;
+    std::cerr << "varnel32: " << option << " の出力先に住所ファイルや設定ファイルは指定できません: " << out << "\n";
+    return false;
 }
 
 } // namespace
@@ -107,8 +124,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
         error = "不明なコマンド: " + o.command;
         return false;
     }
-    auto needValue = [&](size_t& i, std::string& value) {
-        if (i + 1 >= args.size()) {
+    auto needValue = [&](size_t& i, std::string& value, bool mayBeEmpty = false) {
+        if (i + 1 >= args.size() || (args[i + 1].empty() && !mayBeEmpty)) {
             error = args[i] + " には値が必要です";
             return false;
         }
@@ -131,7 +148,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
             if (!needValue(i, v))
                 return false;
             o.settingsPath = v;
-        } else if (a == "--record" || a == "--from" || a == "--to") {
+        } else if ((a == "--record" && o.command != "print") ||
+                   ((a == "--from" || a == "--to") && o.command == "print")) {
             if (!needValue(i, v))
                 return false;
             int n = 0;
@@ -146,7 +164,7 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
             else
                 o.to = n;
         } else if (a == "--joint") {
-            if (!needValue(i, v))
+            if (!needValue(i, v, true))
                 return false;
             o.joint = FromUtf8(v);
         } else if (a == "--pdf" && o.command == "print") {
@@ -237,6 +255,9 @@ int RunCommandLine(int argc, char** argv) {
         std::cerr << "varnel32: " << error << "\n\n" << CliUsage();
         return kExitUsage;
     }
+    if (!OutputSparesTheInputs(options, options.pdfOut, "--pdf") ||
+        !OutputSparesTheInputs(options, options.pngOut, "--png"))
+        return kExitUsage;
     CliContext context;
     if (int status = LoadCliContext(options, context); status != kExitOk)
         return status;

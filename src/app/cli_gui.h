@@ -1,5 +1,5 @@
 // The Gui application the drawing commands need for fonts, PDF and PNG output. The command line never
-// shows a window, so it draws on the offscreen platform unless QT_QPA_PLATFORM names another.
+// shows a window, so it always draws on the offscreen platform.
 #pragma once
 
 #include <QGuiApplication>

@@ -56,19 +56,7 @@ PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& contex
     return range;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    const QFileInfo fa(QFile::decodeName(a.c_str()));
-    const QFileInfo fb(QFile::decodeName(b.c_str()));
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
 int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange& range) {
-    // A slip of the keyboard must not turn the address list or the settings into a PDF.
-    const std::string settingsPath = options.settingsPath ? *options.settingsPath : DefaultSettingsPath();
-    if (SameFile(options.pdfOut, options.file) || SameFile(options.pdfOut, settingsPath)) {
-        std::cerr << "varnel32: --pdf の出力先に住所ファイルや設定ファイルは指定できません: " << options.pdfOut << "\n";
-        return kExitUsage;
-    }
     PdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides);
     for (int record = range.from; record <= range.to; ++record) {
         if (!sink.drawPage(PrintCard(record - 1, context.book, context.settings))) {

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::string_view kPrefix = "card-";
 constexpr std::string_view kSuffix = ".pdf";
-// Keeps the next number within int however the files were named.
-constexpr size_t kMaxDigits = 9;
+// Keeps numbers within int however the files were named; a longer number counts as the highest.
+constexpr int kHighestNumber = 999999999;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -34,22 +34,22 @@ std::optional<int> CardFileNumber(std::string_view name) {
         !EqualsIgnoringCase(name.substr(name.size() - kSuffix.size()), kSuffix))
         return std::nullopt;
     const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-    if (digits.size() > kMaxDigits)
-        return std::nullopt;
     int number = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        number = number * 10 + (c - '0');
+        number = int(std::min<long long>(number * 10LL + (c - '0'), kHighestNumber));
     }
     return number;
 }
 
-int NextCardNumber(const std::vector<std::string>& fileNames) {
+std::optional<int> NextCardNumber(const std::vector<std::string>& fileNames) {
     int highest = 0;
     for (const std::string& name : fileNames)
         if (std::optional<int> n = CardFileNumber(name))
             highest = std::max(highest, *n);
+    if (highest >= kHighestNumber)
+        return std::nullopt; // never reuse a name: that would replace an earlier card
     return highest + 1;
 }
 

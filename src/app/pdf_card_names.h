@@ -13,7 +13,8 @@ namespace varnel {
 std::string CardFileName(int number);
 // The number of a card file name, or nothing for any other name.
 std::optional<int> CardFileNumber(std::string_view fileName);
-// One more than the highest card number among the names; 1 when there is none.
-int NextCardNumber(const std::vector<std::string>& fileNames);
+// One more than the highest card number among the names; 1 when there is none; nothing when the numbers
+// have run out.
+std::optional<int> NextCardNumber(const std::vector<std::string>& fileNames);
 
 } // namespace varnel

@@ -32,7 +32,13 @@ std::optional<QString> PdfFolderTarget::nextFilePath() {
     std::vector<std::string> names;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         names.push_back(name.toStdString());
-    return dir.filePath(QString::fromStdString(CardFileName(NextCardNumber(names))));
+    const std::optional<int> number = NextCardNumber(names);
+    if (!number) {
+        m_error = U"PDFファイルの番号が上限に達しました。フォルダを整理してください: " +
+                  QFileInfo(m_folder).absoluteFilePath().toStdU32String();
+        return std::nullopt;
+    }
+    return dir.filePath(QString::fromStdString(CardFileName(*number)));
 }
 
 std::unique_ptr<PageSink> PdfFolderTarget::openDocument() {

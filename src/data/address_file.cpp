@@ -147,14 +147,18 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
                                       const std::array<std::u32string, 9>& inportCols) {
     std::string bytes;
+    ReadResult failed;
     switch (ReadFileBytes(path, bytes)) {
     case ReadFileStatus::Ok:
         return ReadAddressRecords(DecodeFileText(bytes), kind, inportCols);
+    case ReadFileStatus::TooLarge:
+        failed.status = ReadStatus::ReadError;
+        failed.error = kAddrTooLarge;
+        return failed;
     case ReadFileStatus::Missing:
     case ReadFileStatus::Failed:
         break;
     }
-    ReadResult failed;
     failed.status = ReadStatus::OpenFailed;
     failed.error = kAddrCannotRead;
     return failed;
@@ -170,10 +174,9 @@ void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& recor
 }
 
 bool ImportSettingsUsable(const std::array<std::u32string, 9>& cols) {
-    for (size_t i : {0, 1, 2, 7})
-        if (RoundHalfEven(NumberValue(cols[i])) == 0)
-            return false;
-    return true;
+    // Only the address-1 column is rounded before the test; an item count that rounds to 0 reads no records.
+    return NumberValue(cols[0]) != 0 && NumberValue(cols[1]) != 0 && NumberValue(cols[7]) != 0 &&
+           RoundHalfEven(NumberValue(cols[2])) != 0;
 }
 
 std::u32string AddressFileText(const AddressBook& book, int count) {

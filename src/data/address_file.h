@@ -19,6 +19,7 @@ enum AddressFileError : int {
     kAddrEndOfFileInRecord = 62, // the items ran out in the middle of a record
     kAddrUnterminatedQuote = 63, // a quoted item without its closing quote
     kAddrCannotRead = 57,        // the file could not be read through
+    kAddrTooLarge = 7,           // far larger than any address list
     kAddrCannotWrite = 61,       // writing or replacing the file failed
 };
 

@@ -8,7 +8,7 @@
 
 namespace varnel {
 
-ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes) {
+ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
     bytes.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -17,6 +17,10 @@ ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes) {
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return ReadFileStatus::Failed;
+    }
+    if (st.st_size > 0 && size_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadFileStatus::TooLarge;
     }
     if (st.st_size > 0)
         bytes.reserve(size_t(st.st_size));
@@ -33,6 +37,11 @@ ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes) {
         if (n == 0)
             break;
         bytes.append(buf, size_t(n));
+        if (bytes.size() > maxBytes) { // a device or a file that grows while it is read
+            ::close(fd);
+            bytes.clear();
+            return ReadFileStatus::TooLarge;
+        }
     }
     ::close(fd);
     return ReadFileStatus::Ok;

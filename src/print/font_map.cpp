@@ -51,8 +51,12 @@ void InstallJapaneseFontSubstitutes() {
 QFont CardFont(const QString& face, double pointSize, bool bold, bool italic) {
     InstallJapaneseFontSubstitutes();
     QFont font;
+    // Qt tries a family's substitutes only after the whole list, so the stored face's own substitutes
+    // (the proportional IPA faces for "ＭＳ Ｐ明朝", ...) go first, then the general fallbacks.
     QStringList families{face};
+    families += QFont::substitutes(face);
     families += IsGothicFace(face) ? GothicFallbacks() : MinchoFallbacks();
+    families.removeDuplicates();
     font.setFamilies(families);
     font.setPointSizeF(pointSize > 0 ? pointSize : 1.0);
     font.setBold(bold);

@@ -67,6 +67,7 @@ SettingsLoadResult ReadSettings(Settings& settings, const std::string& path) {
     case ReadFileStatus::Missing:
         return {SettingsLoad::Missing, kSettingsOk};
     case ReadFileStatus::Failed:
+    case ReadFileStatus::TooLarge:
         return {SettingsLoad::Failed, kSettingsCannotRead};
     case ReadFileStatus::Ok:
         break;

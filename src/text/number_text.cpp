@@ -71,8 +71,8 @@ std::u32string SignPlaceText(double value) {
 }
 
 std::string ShortFloatText(float value) {
-    if (value == 0.0f || !std::isfinite(value))
-        value = 0.0f;
+    if (value == 0.0f)
+        value = 0.0f; // never "-0"; a value beyond single precision shows as "inf", not as a false 0
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return std::string(buf, res.ptr);

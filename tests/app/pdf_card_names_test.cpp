@@ -27,7 +27,7 @@ TEST(CardFileNumberTest, ReadsOnlyCardFileNames) {
         {"card-0001.pdf.Xy12Ab", std::nullopt}, // a job still being written
         {"card-0001.png", std::nullopt},
         {"mycard-0001.pdf", std::nullopt},
-        {"card-9999999999.pdf", std::nullopt}, // beyond what a next number could hold
+        {"card-9999999999.pdf", 999999999}, // a longer number counts as the highest there can be
         {"", std::nullopt},
     };
     for (const auto& row : rows)
@@ -39,6 +39,10 @@ TEST(NextCardNumberTest, ContinuesAfterTheHighest) {
     EXPECT_EQ(NextCardNumber({"notes.txt", "card.pdf"}), 1);
     EXPECT_EQ(NextCardNumber({"card-0007.pdf"}), 8);
     EXPECT_EQ(NextCardNumber({"card-0002.pdf", "card-0010.pdf", "card-0003.pdf"}), 11);
+    EXPECT_EQ(NextCardNumber({"card-999999998.pdf"}), 999999999);
+    // When the numbers run out no name is reused, so no earlier card is replaced.
+    EXPECT_EQ(NextCardNumber({"card-999999999.pdf"}), std::nullopt);
+    EXPECT_EQ(NextCardNumber({"card-0001.pdf", "card-1000000000.pdf"}), std::nullopt);
 }
 
 } // namespace

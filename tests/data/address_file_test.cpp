@@ -5,6 +5,7 @@
 #include "text/codec.h"
 #include "text/conversion.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -142,11 +143,35 @@ TEST(ReadAddressFile, Cp932AndUtf8ListsReadTheSame) {
     }
 }
 
+TEST(ReadAddressFile, FarTooLargeFileIsAReadErrorNotAnExhaustedMemory) {
+    const std::string path = (std::filesystem::temp_directory_path() / "varnel-too-large.csv").string();
+    {
+        std::string chunk(1024 * 1024, ',');
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        for (size_t i = 0; i <= kMaxFileBytes / chunk.size(); ++i)
+            std::fwrite(chunk.data(), 1, chunk.size(), f);
+        std::fclose(f);
+    }
+    ReadResult r = ReadAddressRecordsFromFile(path, file_kind::Kojin, kNoImport);
+    std::remove(path.c_str());
+    EXPECT_EQ(r.status, ReadStatus::ReadError);
+    EXPECT_EQ(r.error, kAddrTooLarge);
+    // A device that never ends is cut off the same way.
+    EXPECT_EQ(ReadAddressRecordsFromFile("/dev/zero", file_kind::Kojin, kNoImport).error, kAddrTooLarge);
+}
+
 TEST(ImportSettings, UsableOnlyWithNamePostcodeAddressAndItemCount) {
     EXPECT_FALSE(ImportSettingsUsable(kNoImport));
     EXPECT_TRUE(ImportSettingsUsable(ImportCols(1, 2, 3, 0, 0, 0, 0, 5, 0)));
     EXPECT_FALSE(ImportSettingsUsable(ImportCols(1, 2, 0, 4, 0, 0, 0, 5, 0)));
     EXPECT_FALSE(ImportSettingsUsable(ImportCols(1, 2, 3, 0, 0, 0, 0, 0, 0)));
+    // Only the address-1 column is rounded before the test.
+    Cols fractions = ImportCols(1, 2, 3, 0, 0, 0, 0, 5, 0);
+    fractions[0] = U" 0.4";
+    EXPECT_TRUE(ImportSettingsUsable(fractions));
+    fractions[2] = U" 0.4";
+    EXPECT_FALSE(ImportSettingsUsable(fractions));
 }
 
 class WriteAddressFileTest : public ::testing::Test {

@@ -153,5 +153,28 @@ TEST_F(CliPreviewTest, PngThatCannotBeWrittenFailsAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(dir / "no_such_folder"));
 }
 
+TEST_F(CliPreviewTest, PngNeverReplacesTheListOrTheSettings) {
+    const fs::path copy = dir / "list.csv";
+    fs::copy_file(list, copy);
+    const fs::path settings = dir / "own.ini";
+    fs::copy_file(senderSettings, settings);
+    const auto before = fs::file_size(copy);
+    const auto settingsBefore = fs::file_size(settings);
+    for (const fs::path& target : {copy, settings}) {
+        CliRun run = RunCli(
+            {"preview", "--kind", "joint", "--settings", settings.string(), "--png", target.string(), copy.string()});
+        EXPECT_EQ(run.status, 2) << target;
+        EXPECT_NE(run.err.find("--png の出力先に住所ファイルや設定ファイルは指定できません"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(fs::file_size(copy), before);
+    EXPECT_EQ(fs::file_size(settings), settingsBefore);
+}
+
+TEST_F(CliPreviewTest, PrintOnlyOptionsAreUsageErrors) {
+    EXPECT_EQ(RunCli({"preview", "--from", "1", list}).status, 2);
+    EXPECT_EQ(RunCli({"preview", "--png", "", list}).status, 2);
+}
+
 } // namespace
 } // namespace varnel

@@ -2,10 +2,12 @@
 // where the placements say.
 #include "print/pdf_sink.h"
 
+#include "print/font_map.h"
 #include "print/placement_painter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -244,6 +246,21 @@ TEST_F(PainterTest, GuidesShowTheSevenPostcodeBoxesInRed) {
     // The card outline reaches every edge.
     const QRect box = inkBox(Red);
     EXPECT_EQ(QRect(0, 0, 1000, 1480), box);
+}
+
+TEST(CardFontTest, StoredFacesMapToInstalledJapaneseFaces) {
+    EnsureGuiApplication();
+    const struct {
+        const char* face;
+        const char* family;
+    } rows[] = {
+        {"ＭＳ 明朝", "IPAMincho"},        {"ＭＳ ゴシック", "IPAGothic"},    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"どこにもない書体", "IPAMincho"}, {"Nowhere Gothic", "IPAGothic"},
+    };
+    for (const auto& row : rows) {
+        const QFontInfo info(CardFont(QString::fromUtf8(row.face), 16, true));
+        EXPECT_EQ(info.family().toStdString(), row.family) << row.face;
+    }
 }
 
 } // namespace
