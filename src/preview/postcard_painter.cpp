@@ -65,7 +65,9 @@ void PaintCard(QPainter& p) {
 void PaintTitle(QPainter& p) {
     const QRect box = PxRect(1380, 192, 1368, 204);
     p.fillRect(box, Qt::white);
-    const QFont font = CardFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, false);
+    // Like the cells, the title keeps its twip size whatever the device's logical dpi.
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    const QFont font = CardFont(QStringLiteral("ＭＳ Ｐゴシック"), dpi > 0 ? 9 * 96.0 / dpi : 9, false);
     // Not clipped to its box: the box was sized to the narrower face of the original system, and the last
     // character of the title would be cut off with the faces installed here. Only white card lies beyond it.
     p.save();
@@ -178,6 +180,13 @@ public:
         const QRectF box(c.left / kTwipsPerPixel, c.top / kTwipsPerPixel, c.width / kTwipsPerPixel,
                          c.height / kTwipsPerPixel);
         m_p.setClipRect(box);
+        if (!vertical && c.caption.size() > 1) {
+            // A horizontal line of text (the sender postcode) wraps inside its box as a label does.
+            QString text = QString::fromStdU32String(c.caption);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            m_p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            return;
+        }
         double baseline = box.top() + m_ascent;
         for (const QString& line : CaptionLines(c.caption, vertical)) {
             if (baseline - m_ascent > box.bottom())
