@@ -151,9 +151,19 @@ ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_vi
     switch (ReadFileBytes(path, bytes)) {
     case ReadFileStatus::Ok:
         return ReadAddressRecords(DecodeFileText(bytes), kind, inportCols);
-    case ReadFileStatus::TooLarge:
+    case ReadFileStatus::TooLarge: {
+        // A long list of ordinary records passes the record limit well inside the part that was read; say so
+        // rather than call it unreadable.
+        ReadResult head = ReadAddressRecords(DecodeFileText(bytes), kind, inportCols);
+        if (head.status == ReadStatus::RecordLimit)
+            return head;
         failed.status = ReadStatus::ReadError;
         failed.error = kAddrTooLarge;
+        return failed;
+    }
+    case ReadFileStatus::ReadFailed:
+        failed.status = ReadStatus::ReadError;
+        failed.error = kAddrCannotRead;
         return failed;
     case ReadFileStatus::Missing:
     case ReadFileStatus::Failed:
@@ -201,9 +211,15 @@ std::u32string AddressFileText(const AddressBook& book, int count) {
 WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path) {
     if (StandardItemCount(book.FileKind) == 0)
         return WriteStatus::NotStandardKind;
-    if (!WriteFileAtomically(path, EncodeForFile(AddressFileText(book, count))))
-        return WriteStatus::WriteFailed;
-    return WriteStatus::Ok;
+    switch (WriteFileAtomically(path, EncodeForFile(AddressFileText(book, count)))) {
+    case WriteFileStatus::Ok:
+        return WriteStatus::Ok;
+    case WriteFileStatus::OpenFailed:
+        return WriteStatus::OpenFailed;
+    case WriteFileStatus::WriteFailed:
+        break;
+    }
+    return WriteStatus::WriteFailed;
 }
 
 std::u32string ReadErrorMessage(int error) {

@@ -18,9 +18,9 @@ enum AddressFileError : int {
     kAddrOk = 0,
     kAddrEndOfFileInRecord = 62, // the items ran out in the middle of a record
     kAddrUnterminatedQuote = 63, // a quoted item without its closing quote
-    kAddrCannotRead = 57,        // the file could not be read through
+    kAddrCannotRead = 57,        // the file opened but could not be read through
     kAddrTooLarge = 7,           // far larger than any address list
-    kAddrCannotWrite = 61,       // writing or replacing the file failed
+    kAddrCannotWrite = 61,       // writing or replacing the file broke off
 };
 
 enum class ReadStatus { Ok, OpenFailed, ReadError, RecordLimit };
@@ -49,7 +49,9 @@ bool ImportSettingsUsable(const std::array<std::u32string, 9>& inportCols);
 // The lines of entries 0..count-1 in the standard layout of the book's kind (empty for the import kind).
 std::u32string AddressFileText(const AddressBook& book, int count);
 
-enum class WriteStatus { Ok, NotStandardKind, WriteFailed };
+// OpenFailed: the file could not be opened for writing (nothing was written); WriteFailed: writing broke
+// off (the old file is left as it was).
+enum class WriteStatus { Ok, NotStandardKind, OpenFailed, WriteFailed };
 // Writes the standard layout to `path` (atomically: a failed write leaves the old file).
 WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path);
 

@@ -1,7 +1,9 @@
 #include "data/file_io.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,12 +20,8 @@ ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes, size_t
         ::close(fd);
         return ReadFileStatus::Failed;
     }
-    if (st.st_size > 0 && size_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        return ReadFileStatus::TooLarge;
-    }
     if (st.st_size > 0)
-        bytes.reserve(size_t(st.st_size));
+        bytes.reserve(std::min(size_t(st.st_size), maxBytes));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -32,16 +30,16 @@ ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes, size_t
                 continue;
             ::close(fd);
             bytes.clear();
-            return ReadFileStatus::Failed;
+            return ReadFileStatus::ReadFailed;
         }
         if (n == 0)
             break;
-        bytes.append(buf, size_t(n));
-        if (bytes.size() > maxBytes) { // a device or a file that grows while it is read
+        if (bytes.size() + size_t(n) > maxBytes) { // also a device that never ends
+            bytes.append(buf, maxBytes - bytes.size());
             ::close(fd);
-            bytes.clear();
             return ReadFileStatus::TooLarge;
         }
+        bytes.append(buf, size_t(n));
     }
     ::close(fd);
     return ReadFileStatus::Ok;
@@ -52,15 +50,32 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+namespace {
+
+// The file a path finally names: a link is followed, so that saving replaces the file and keeps the link.
+std::string RealTarget(const std::string& path) {
+    char resolved[PATH_MAX];
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+} // namespace
+
+WriteFileStatus WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string target = RealTarget(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A file the user made read-only is not replaced behind their back.
+    if (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        return WriteFileStatus::OpenFailed;
+    const std::string tmp = target + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
-    // Keep the permissions of the file being replaced.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
+        return WriteFileStatus::OpenFailed;
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777); // keep the permissions of the file being replaced
     size_t done = 0;
     bool ok = true;
     while (done < bytes.size()) {
@@ -77,11 +92,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
         ok = false;
     if (::close(fd) != 0)
         ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0)
         ok = false;
-    if (!ok)
+    if (!ok) {
         std::remove(tmp.c_str());
-    return ok;
+        return WriteFileStatus::WriteFailed;
+    }
+    return WriteFileStatus::Ok;
 }
 
 } // namespace varnel

@@ -67,6 +67,7 @@ SettingsLoadResult ReadSettings(Settings& settings, const std::string& path) {
     case ReadFileStatus::Missing:
         return {SettingsLoad::Missing, kSettingsOk};
     case ReadFileStatus::Failed:
+    case ReadFileStatus::ReadFailed:
     case ReadFileStatus::TooLarge:
         return {SettingsLoad::Failed, kSettingsCannotRead};
     case ReadFileStatus::Ok:
@@ -83,13 +84,14 @@ SettingsLoadResult LoadSettings(Settings& settings, const std::string& path) {
     SettingsLoadResult result = ReadSettings(settings, path);
     if (result.status != SettingsLoad::Missing)
         return result;
-    if (!WriteFileAtomically(path, SettingsFileBytes(settings)))
+    if (WriteFileAtomically(path, SettingsFileBytes(settings)) != WriteFileStatus::Ok)
         return {SettingsLoad::Failed, kSettingsCannotWrite};
     return {SettingsLoad::Created, kSettingsOk};
 }
 
 int SaveSettings(const Settings& settings, const std::string& path) {
-    return WriteFileAtomically(path, SettingsFileBytes(settings)) ? kSettingsOk : kSettingsCannotWrite;
+    return WriteFileAtomically(path, SettingsFileBytes(settings)) == WriteFileStatus::Ok ? kSettingsOk
+                                                                                         : kSettingsCannotWrite;
 }
 
 SettingsLoadResult InitSettings(Settings& settings, AddressBook& book, double top, double left,

@@ -233,9 +233,12 @@ std::u32string DecodeFileText(std::string_view bytes) {
 }
 
 std::string EncodeForFile(std::u32string_view text) {
+    // Code page 932 only when the bytes read back as exactly this text: not when a character is missing
+    // from the code page or maps to it one way only (U+2212 comes back as U+FF0D), and not when the bytes
+    // happen to form valid UTF-8, which the reader would take them for.
     size_t bad = 0;
     std::string bytes = EncodeCp932(text, &bad);
-    if (bad == 0)
+    if (bad == 0 && DecodeFileText(bytes) == text)
         return bytes;
     return "\xEF\xBB\xBF" + ToUtf8(text);
 }

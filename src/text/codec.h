@@ -21,8 +21,8 @@ bool IsValidUtf8(std::string_view bytes);
 std::u32string FromUtf8(std::string_view bytes);
 std::string ToUtf8(std::u32string_view text);
 
-// The bytes a file of ours is written in: code page 932, or UTF-8 with a byte-order mark when the text
-// holds a character that code page 932 lacks, so that nothing the user typed is lost.
+// The bytes a file of ours is written in: code page 932, or UTF-8 with a byte-order mark when code page 932
+// would not read back as the same text, so that nothing the user typed is lost or changed.
 std::string EncodeForFile(std::u32string_view text);
 
 } // namespace varnel

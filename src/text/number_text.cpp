@@ -14,9 +14,8 @@ template <typename Char> double ParseNumberValue(std::basic_string_view<Char> te
     while (i < text.size() && (text[i] == Char(' ') || text[i] == Char('\t') || char32_t(text[i]) == U'\u3000'))
         ++i;
     std::string digits;
-    if (i < text.size() && (text[i] == Char('-') || text[i] == Char('+'))) {
-        if (text[i] == Char('-'))
-            digits.push_back('-');
+    if (i < text.size() && text[i] == Char('-')) {
+        digits.push_back('-');
         ++i;
     }
     bool any = false;

@@ -5,9 +5,12 @@
 #include "text/codec.h"
 #include "text/conversion.h"
 
+#include "support/temp_dir.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace varnel {
 namespace {
@@ -143,24 +146,6 @@ TEST(ReadAddressFile, Cp932AndUtf8ListsReadTheSame) {
     }
 }
 
-TEST(ReadAddressFile, FarTooLargeFileIsAReadErrorNotAnExhaustedMemory) {
-    const std::string path = (std::filesystem::temp_directory_path() / "varnel-too-large.csv").string();
-    {
-        std::string chunk(1024 * 1024, ',');
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        for (size_t i = 0; i <= kMaxFileBytes / chunk.size(); ++i)
-            std::fwrite(chunk.data(), 1, chunk.size(), f);
-        std::fclose(f);
-    }
-    ReadResult r = ReadAddressRecordsFromFile(path, file_kind::Kojin, kNoImport);
-    std::remove(path.c_str());
-    EXPECT_EQ(r.status, ReadStatus::ReadError);
-    EXPECT_EQ(r.error, kAddrTooLarge);
-    // A device that never ends is cut off the same way.
-    EXPECT_EQ(ReadAddressRecordsFromFile("/dev/zero", file_kind::Kojin, kNoImport).error, kAddrTooLarge);
-}
-
 TEST(ImportSettings, UsableOnlyWithNamePostcodeAddressAndItemCount) {
     EXPECT_FALSE(ImportSettingsUsable(kNoImport));
     EXPECT_TRUE(ImportSettingsUsable(ImportCols(1, 2, 3, 0, 0, 0, 0, 5, 0)));
@@ -176,13 +161,7 @@ TEST(ImportSettings, UsableOnlyWithNamePostcodeAddressAndItemCount) {
 
 class WriteAddressFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("varnel-write-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = testing_support::MakeUniqueTempDir("varnel-write"); }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string path(const char* name) const { return (m_dir / name).string(); }
     std::filesystem::path m_dir;
@@ -236,11 +215,60 @@ TEST_F(WriteAddressFileTest, WrittenBookReadsBackWithCommasQuotesAndLineBreaks) 
     }
 }
 
+TEST_F(WriteAddressFileTest, SavingKeepsLinksAndLeavesReadOnlyFilesAlone) {
+    AddressBook book;
+    book.FileKind = std::u32string(file_kind::Kojin);
+    book.entry(0).Name = U"山田";
+    const std::string real = path("real.csv");
+    ASSERT_EQ(WriteAddressFile(book, 1, real), WriteStatus::Ok);
+    std::filesystem::create_symlink(real, path("link.csv"));
+    book.entry(0).Name = U"鈴木";
+    ASSERT_EQ(WriteAddressFile(book, 1, path("link.csv")), WriteStatus::Ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.csv")));
+    EXPECT_EQ(ReadAddressRecordsFromFile(real, file_kind::Kojin, kNoImport).records.at(0).Name, U"鈴木");
+    if (::geteuid() != 0) { // root may write any file
+        std::filesystem::permissions(real, std::filesystem::perms::owner_read);
+        EXPECT_EQ(WriteAddressFile(book, 1, real), WriteStatus::OpenFailed);
+    }
+}
+
 TEST_F(WriteAddressFileTest, FailedWriteLeavesTheOldFile) {
     AddressBook book;
     book.FileKind = std::u32string(file_kind::Kojin);
-    EXPECT_EQ(WriteAddressFile(book, 1, path("no_such_dir/out.csv")), WriteStatus::WriteFailed);
+    EXPECT_EQ(WriteAddressFile(book, 1, path("no_such_dir/out.csv")), WriteStatus::OpenFailed);
     EXPECT_EQ(WriteErrorMessage(kAddrCannotWrite), U"ファイルの出力エラーが発生しました。61");
+}
+
+TEST_F(WriteAddressFileTest, FarTooLargeFilesAreNotReadWhole) {
+    // Far more than a list of 999 records: one endless item is a read error, a long list the record limit.
+    const std::string endless = path("endless.csv");
+    const std::string longList = path("long.csv");
+    {
+        const std::string chunk(1024 * 1024, 'x');
+        const std::string lines = [] {
+            std::string l;
+            while (l.size() < 1024 * 1024)
+                l += "a,b,c,d,e\r\n";
+            return l;
+        }();
+        FILE* e = std::fopen(endless.c_str(), "wb");
+        FILE* l = std::fopen(longList.c_str(), "wb");
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(l, nullptr);
+        std::fputc('"', e);
+        for (size_t i = 0; i <= kMaxFileBytes / chunk.size(); ++i) {
+            std::fwrite(chunk.data(), 1, chunk.size(), e);
+            std::fwrite(lines.data(), 1, lines.size(), l);
+        }
+        std::fclose(e);
+        std::fclose(l);
+    }
+    ReadResult r = ReadAddressRecordsFromFile(endless, file_kind::Kojin, kNoImport);
+    EXPECT_EQ(r.status, ReadStatus::ReadError);
+    EXPECT_EQ(r.error, kAddrTooLarge);
+    EXPECT_EQ(ReadAddressRecordsFromFile(longList, file_kind::Kojin, kNoImport).status, ReadStatus::RecordLimit);
+    // A device that never ends is cut off the same way.
+    EXPECT_EQ(ReadAddressRecordsFromFile("/dev/zero", file_kind::Kojin, kNoImport).error, kAddrTooLarge);
 }
 
 } // namespace

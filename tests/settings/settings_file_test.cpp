@@ -6,8 +6,11 @@
 #include "settings/settings_path.h"
 #include "text/codec.h"
 
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace varnel {
 namespace {
@@ -17,10 +20,7 @@ namespace fs = std::filesystem;
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                (std::string("varnel-settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = testing_support::MakeUniqueTempDir("varnel-settings");
         m_path = (m_dir / "varnel32.ini").string();
     }
     void TearDown() override {
@@ -32,7 +32,9 @@ protected:
         ReadFileBytes(m_path, bytes);
         return bytes;
     }
-    void writeBytes(const std::string& bytes) const { ASSERT_TRUE(WriteFileAtomically(m_path, bytes)); }
+    void writeBytes(const std::string& bytes) const {
+        ASSERT_EQ(WriteFileAtomically(m_path, bytes), WriteFileStatus::Ok);
+    }
 
     fs::path m_dir;
     std::string m_path;
@@ -170,8 +172,7 @@ TEST(SettingsPath, BesideTheProgramWhenWritableElseConfigFolder) {
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel"), "/opt/varnel/");
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel/"), "/opt/varnel/");
     EXPECT_EQ(ProgramFolder().back(), '/');
-    const fs::path tmp = fs::temp_directory_path() / "varnel-path-test";
-    fs::remove_all(tmp);
+    const fs::path tmp = testing_support::MakeUniqueTempDir("varnel-path");
     fs::create_directories(tmp / "prog");
     EXPECT_EQ(ChooseSettingsPath((tmp / "prog").string(), nullptr, nullptr), (tmp / "prog" / "varnel32.ini").string());
     // A folder that does not exist is not writable: the configuration folder is used.

@@ -36,6 +36,29 @@ TEST(Cp932, UnencodableCharactersAreCounted) {
     EXPECT_EQ(EncodeForFile(U"😀"), "\xEF\xBB\xBF\xF0\x9F\x98\x80");
 }
 
+TEST(FileText, WhatWeWriteReadsBackAsTheSameText) {
+    // Plain code page 932 where it reads back; otherwise UTF-8 with a byte-order mark: for characters the code
+    // page maps one way only, and for code page 932 bytes that would pass for UTF-8 ("凜山", "ﾃｽ").
+    const struct {
+        std::u32string text;
+        bool cp932;
+    } rows[] = {
+        {U"山田太郎,１２３－４５６７", true},
+        {U"ｱｲｳ", true},
+        {U"1−2−3", false},
+        {U"〜", false},
+        {U"¥100", false},
+        {U"凜山", false},
+        {U"ﾃｽ", false},
+        {U"", true},
+    };
+    for (const auto& r : rows) {
+        const std::string bytes = EncodeForFile(r.text);
+        EXPECT_EQ(DecodeFileText(bytes), r.text) << ToUtf8(r.text);
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) != 0, r.cp932) << ToUtf8(r.text);
+    }
+}
+
 TEST(FileText, DetectsUtf8AndFallsBackToCp932) {
     EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF\xE5\xB1\xB1\xE7\x94\xB0"), U"山田");
     EXPECT_EQ(DecodeFileText("\xE5\xB1\xB1\xE7\x94\xB0"), U"山田");

@@ -25,7 +25,7 @@ TEST(NumberValue, TakesTheLongestLeadingNumber) {
         {U"\u3000"
          U"7",
          7},
-        {U"+4", 4},
+        {U"+4", 0},
         {U"1.2.3", 1.2},
         {U"５", 0}, // full-width digits are not a number
     };
