@@ -26,8 +26,13 @@ void SetDefaultSettings(Settings& s, double top, double left) {
     s = Settings{};
     s.InportCols = inport;
     s.IniVersion = U"0.30";
-    s.WinTop = PlainNumberText(float(top));
-    s.WinLeft = PlainNumberText(float(left));
+    // Window positions are single-precision numbers; their text is the shortest that reads back the same.
+    const auto singleText = [](double v) {
+        const std::string t = ShortFloatText(float(v));
+        return std::u32string(t.begin(), t.end());
+    };
+    s.WinTop = singleText(top);
+    s.WinLeft = singleText(left);
     s.CardPosV = U"0";
     s.CardPosH = U"0";
     s.PrintPosV.fill(U"0");
