@@ -43,8 +43,43 @@ struct Settings {
     std::array<std::u32string, 4> SasiAddr; // [1..3]; [0] unused
     std::array<std::u32string, 3> SasiName; // [1..2]; [0] unused
 
+    // Settings of our own, kept in the free fields of lines 7 and 8 (see kOwnSettingsFields); an empty value
+    // always means the default, so a file written before a setting existed reads as it did.
+    std::u32string TateGlyph;                // "N": columns without the font's vertical forms
+    std::u32string SasiPostNoWaku;           // "Y": sender postcode into the seven sender boxes
+    std::u32string InportHeader;             // "Y": an import skips the file's first line
+    std::u32string WinWidth;                 // main window size in twips; empty: designed size
+    std::u32string WinHeight;                //
+    std::u32string ListVisible;              // "Y": the record list panel is shown
+    std::u32string Youshi;                   // "H": Japanese postcard paper; else the printer's default paper
+    std::array<std::u32string, 4> RecentFile; // newest first; each "kind<TAB>path"
+
     bool operator==(const Settings&) const = default;
 };
+
+// Where the settings of our own live in the file: line (1-based), field (1-based), name, meaning of empty.
+struct OwnSettingsField {
+    int line;
+    int field;
+    std::u32string Settings::*member;
+    int index; // into RecentFile for the array entries, else -1
+    const char* name;
+    const char* emptyMeans;
+};
+inline constexpr OwnSettingsField kOwnSettingsFields[] = {
+    {7, 1, &Settings::TateGlyph, -1, "TateGlyph", "vertical forms on"},
+    {7, 2, &Settings::SasiPostNoWaku, -1, "SasiPostNoWaku", "sender postcode as one line"},
+    {7, 3, &Settings::InportHeader, -1, "InportHeader", "no header line skipped"},
+    {7, 4, &Settings::WinWidth, -1, "WinWidth", "designed width"},
+    {7, 5, &Settings::WinHeight, -1, "WinHeight", "designed height"},
+    {7, 6, &Settings::ListVisible, -1, "ListVisible", "record list hidden"},
+    {7, 7, &Settings::Youshi, -1, "Youshi", "printer's default paper"},
+    {8, 1, nullptr, 0, "RecentFile1", "none"},
+    {8, 2, nullptr, 1, "RecentFile2", "none"},
+    {8, 3, nullptr, 2, "RecentFile3", "none"},
+    {8, 4, nullptr, 3, "RecentFile4", "none"},
+};
+inline constexpr int kOwnSettingsFieldsPerLine = 12;
 
 // The honorific printed after the name for Keisyou "0".."8"; empty for any other value.
 std::u32string_view KeisyouText(int keisyou);

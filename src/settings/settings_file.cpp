@@ -13,6 +13,17 @@ namespace varnel {
 namespace {
 
 // The eight lines of the file as field pointers; nullptr marks a filler, written empty and ignored on reading.
+// Lines 7 and 8 are all filler but for the settings of our own, placed from kOwnSettingsFields.
+template <typename S> std::vector<decltype(&std::declval<S&>().IniVersion)> OwnLine(S& s, int line) {
+    std::vector<decltype(&s.IniVersion)> fields(kOwnSettingsFieldsPerLine, nullptr);
+    for (const OwnSettingsField& own : kOwnSettingsFields) {
+        if (own.line != line)
+            continue;
+        fields[own.field - 1] = own.member ? &(s.*own.member) : &s.RecentFile[own.index];
+    }
+    return fields;
+}
+
 template <typename S> std::vector<std::vector<decltype(&std::declval<S&>().IniVersion)>> FileLines(S& s) {
     using P = decltype(&s.IniVersion);
     const P f = nullptr;
@@ -29,8 +40,8 @@ template <typename S> std::vector<std::vector<decltype(&std::declval<S&>().IniVe
          &s.InportCols[6], &s.InportCols[7], &s.InportCols[8], f, f},
         {&s.AddrBotom, &s.Sasidasi, &s.Keisyou, &s.EijiYoko, &s.KanaCyo, &s.SuujiHenkan, &s.SasiPostNo, &s.SasiAddr[1],
          &s.SasiAddr[2], &s.SasiAddr[3], &s.SasiName[1], &s.SasiName[2], f, f, f, f, f},
-        {f, f, f, f, f, f, f, f, f, f, f, f},
-        {f, f, f, f, f, f, f, f, f, f, f, f},
+        OwnLine(s, 7),
+        OwnLine(s, 8),
     };
 }
 

@@ -168,6 +168,38 @@ TEST_F(SettingsFileTest, ReadSettingsNeverCreatesTheFile) {
     EXPECT_FALSE(FileExists(m_path));
 }
 
+TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
+    Settings written;
+    SetDefaultSettings(written, 0, 0);
+    written.TateGlyph = U"N";
+    written.Youshi = U"H";
+    written.WinHeight = U"6000";
+    written.RecentFile = {U"個人連名\t/tmp/a.csv", U"", U"勤務先\t/tmp/\"b\".csv", U""};
+    ASSERT_EQ(SaveSettings(written, m_path), kSettingsOk);
+
+    // Still eight lines of the same item counts: 12 items on lines 7 and 8.
+    const std::u32string text = DecodeFileText(fileBytes());
+    std::vector<std::u32string> lines;
+    for (size_t start = 0, end; (end = text.find(U"\r\n", start)) != std::u32string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[6], U"\"N\",\"\",\"\",\"\",\"6000\",\"\",\"H\",\"\",\"\",\"\",\"\",\"\"");
+    EXPECT_EQ(lines[7].substr(0, 17), U"\"個人連名\t/tmp/a.csv\"");
+
+    Settings read;
+    SetDefaultSettings(read, 0, 0);
+    ASSERT_EQ(ReadSettings(read, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(read, written);
+
+    // A file of an earlier version (empty fillers) reads every own setting as empty, i.e. its default.
+    Settings old;
+    SetDefaultSettings(old, 0, 0);
+    writeBytes(SettingsFileBytes(old));
+    ASSERT_EQ(ReadSettings(read, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(read.TateGlyph, U"");
+    EXPECT_EQ(read.RecentFile[0], U"");
+}
+
 TEST(SettingsPath, BesideTheProgramWhenWritableElseConfigFolder) {
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel"), "/opt/varnel/");
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel/"), "/opt/varnel/");
