@@ -37,7 +37,7 @@ void SetDefaultSettings(Settings& s, double top, double left) {
     s.CardPosH = U"0";
     s.PrintPosV.fill(U"0");
     s.PrintPosH.fill(U"0");
-    s.PostNoKeta = U"5";
+    s.PostNoKeta = U"7";
     s.AddrKeta = U"15";
     s.AddrZencyo = U"90";
     s.NameZencyo = U"90";
@@ -53,6 +53,12 @@ void SetDefaultSettings(Settings& s, double top, double left) {
     s.KanaCyo = U"｜";
     s.SuujiHenkan = U"N";
     s.SasiPostNo = U"123-4567";
+}
+
+void SetNewFileSettings(Settings& s) {
+    // Today's users print on postcards; the paper is asked for by name. Files written before the choice
+    // existed hold empty and so keep printing onto the printer's own paper.
+    s.Youshi = U"H";
 }
 
 } // namespace varnel

@@ -87,5 +87,8 @@ std::u32string_view KeisyouText(const Settings& settings);
 
 // Every field to its default, the window position to (top, left) in twips; InportCols is left as it is.
 void SetDefaultSettings(Settings& settings, double top, double left);
+// What a settings file the program creates holds beyond the defaults: the choices of our own whose empty value
+// keeps the behaviour of earlier files but which new users should start with.
+void SetNewFileSettings(Settings& settings);
 
 } // namespace varnel

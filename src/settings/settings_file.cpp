@@ -95,6 +95,7 @@ SettingsLoadResult LoadSettings(Settings& settings, const std::string& path) {
     SettingsLoadResult result = ReadSettings(settings, path);
     if (result.status != SettingsLoad::Missing)
         return result;
+    SetNewFileSettings(settings);
     if (WriteFileAtomically(path, SettingsFileBytes(settings)) != WriteFileStatus::Ok)
         return {SettingsLoad::Failed, kSettingsCannotWrite};
     return {SettingsLoad::Created, kSettingsOk};

@@ -25,7 +25,8 @@ struct SettingsLoadResult {
 
 // Reads the file into `settings` and never writes it; a missing file gives Missing and leaves `settings`.
 SettingsLoadResult ReadSettings(Settings& settings, const std::string& path);
-// Reads the file into `settings`; a missing file is created from the current `settings`.
+// Reads the file into `settings`; a missing file is created from the current `settings` with the new-file
+// choices (SetNewFileSettings), which `settings` then holds as well.
 SettingsLoadResult LoadSettings(Settings& settings, const std::string& path);
 // Replaces the file with `settings`; returns kSettingsOk or the failure number.
 int SaveSettings(const Settings& settings, const std::string& path);

@@ -78,7 +78,8 @@ TEST_F(CliPreviewTest, PrintsEveryFilledCellOfTheRecord) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(LineOf(run.out, "txtPostNo(0)"), "txtPostNo(0)\t1416\t456\t252\t372\tＭＳ ゴシック\t12\t0\t1");
     EXPECT_EQ(LineOf(run.out, "txtPostNo(4)"), "txtPostNo(4)\t2808\t456\t252\t372\tＭＳ ゴシック\t12\t0\t0");
-    EXPECT_EQ(LineOf(run.out, "txtPostNo(5)"), "");
+    // Without a settings file the seven boxes of today's cards are filled.
+    EXPECT_EQ(LineOf(run.out, "txtPostNo(6)"), "txtPostNo(6)\t3432\t456\t252\t372\tＭＳ ゴシック\t12\t0\t5");
     EXPECT_EQ(LineOf(run.out, "txtAddr1(0)"), "txtAddr1(0)\t3216\t1056\t450\t450\tＭＳ 明朝\t14\t1\t東");
     EXPECT_EQ(LineOf(run.out, "txtAddr2(4)"), "txtAddr2(4)\t2880\t2124\t450\t414\tＭＳ 明朝\t14\t1\t｜");
     EXPECT_EQ(LineOf(run.out, "txtAddr3(0)"), "txtAddr3(0)\t2568\t1056\t450\t450\tＭＳ 明朝\t14\t1\t見");

@@ -90,11 +90,13 @@ QByteArray ReadAll(const std::string& path) {
 TEST_F(CliTest, LayoutPrintsThePlacementsOfOneRecord) {
     const RunResult r = run({"layout", "--kind", "個人連名", kFixture, "--record", "2"});
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("ＭＳ ゴシック\t16\t1\t0\t47\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t56\t0\t6\n"
-              "ＭＳ ゴシック\t16\t1\t0\t65\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t76\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t85\t0\t0\n"
+    EXPECT_EQ("ＭＳ ゴシック\t16\t1\t0\t45.738888\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t52.738888\t0\t6\n"
+              "ＭＳ ゴシック\t16\t1\t0\t59.738888\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t67.33889\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t74.138885\t0\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t80.93889\t0\t4\n"
+              "ＭＳ ゴシック\t16\t1\t0\t87.73889\t0\t2\n"
               "ＭＳ 明朝\t18\t1\t0\t80\t14\t北\n"
               "ＭＳ 明朝\t18\t1\t0\t80\t20\t海\n"
               "ＭＳ 明朝\t18\t1\t0\t80\t26\t道\n"

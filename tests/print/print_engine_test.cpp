@@ -75,14 +75,25 @@ const std::u32string kLongAddr = U"東京都千代田区千代田一丁目一番
 
 const CardCase kCardCases[] = {
     // Postcode
-    {"postcode 123-4567 prints five digits", [](Settings&, AddressRecord&) {}, {}, 0.f, "47:1 56:2 65:3 76:4 85:5", 16},
+    {"postcode 123-4567 prints five digits",
+     [](Settings& s, AddressRecord&) { s.PostNoKeta = U"5"; },
+     {},
+     0.f,
+     "47:1 56:2 65:3 76:4 85:5",
+     16},
     {"postcode 123 fills the first three boxes",
-     [](Settings&, AddressRecord& r) { r.PostNo = U"123"; },
+     [](Settings& s, AddressRecord& r) {
+         s.PostNoKeta = U"5";
+         r.PostNo = U"123";
+     },
      {},
      0.f,
      "47:1 56:2 65:3"},
     {"postcode 1234567 with five boxes skips the fourth character",
-     [](Settings&, AddressRecord& r) { r.PostNo = U"1234567"; },
+     [](Settings& s, AddressRecord& r) {
+         s.PostNoKeta = U"5";
+         r.PostNo = U"1234567";
+     },
      {},
      0.f,
      "47:1 56:2 65:3 76:5 85:6"},
@@ -118,6 +129,7 @@ const CardCase kCardCases[] = {
      "47.738888:1 54.738888:2 61.738888:3 69.33889:4 76.138885:5 82.93889:6 89.73889:7"},
     {"postcode PrintPosV[0] 3 and PrintPosH[0] -2",
      [](Settings& s, AddressRecord&) {
+         s.PostNoKeta = U"5";
          s.PrintPosV[0] = U"3";
          s.PrintPosH[0] = U"-2";
      },
@@ -648,6 +660,7 @@ TEST(PrintCard, FontsPerElement) {
 // workplace, name, honorific, joint name, joint honorific, sender.
 TEST(PrintCard, PlacementOrderFollowsTheSteps) {
     Settings s = SettingsWithSender();
+    s.PostNoKeta = U"5";
     AddressBook book = BookWith(FullRecord());
     std::string columns;
     float previousX = -1;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -40,8 +41,8 @@ protected:
     std::string m_path;
 };
 
-// The file that the first start writes, with the window at top 1320, left 2412 twips.
-const std::string kDefaultFile =
+// The file that the first start wrote in earlier versions, with the window at top 1320, left 2412 twips.
+const std::string kEarlierDefaultFile =
     "\"0.30\",\"\",\"\",\"1320\",\"2412\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
     "\"5\",\"15\",\"90\",\"90\",\"\",\"\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E\",\"\x82\x6C\x82\x72 "
@@ -51,6 +52,20 @@ const std::string kDefaultFile =
     "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
     "\"\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+
+// The file that the first start writes, with the window at top 1320, left 2412 twips: seven postcode digits
+// and the postcard paper.
+const std::string kDefaultFile =
+    "\"0.30\",\"\",\"\",\"1320\",\"2412\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
+    "\"7\",\"15\",\"90\",\"90\",\"\",\"\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E\",\"\x82\x6C\x82\x72 "
+    "\x96\xBE\x92\xA9\",\"\x82\x6C\x82\x72 \x96\xBE\x92\xA9\",\"\",\"\",\"\",\"\"\r\n"
+    "\"16\",\"18\",\"28\",\"0\",\"\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+    "\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
@@ -63,6 +78,43 @@ TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
     EXPECT_EQ(fileBytes(), kDefaultFile);
     EXPECT_EQ(s.FontName[1], U"ＭＳ 明朝");
     EXPECT_EQ(s.EijiYoko, U"｜");
+    EXPECT_EQ(s.Youshi, U"H"); // the record holds what the new file holds
+}
+
+std::vector<std::string> FileLinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    return lines;
+}
+
+TEST_F(SettingsFileTest, TheNewFileDiffersFromEarlierOnesOnlyInPostcodeDigitsAndPaper) {
+    const std::vector<std::string> now = FileLinesOf(kDefaultFile);
+    const std::vector<std::string> earlier = FileLinesOf(kEarlierDefaultFile);
+    ASSERT_EQ(now.size(), 8u);
+    ASSERT_EQ(earlier.size(), 8u);
+    for (int line : {1, 2, 4, 5, 6, 8})
+        EXPECT_EQ(now[line - 1], earlier[line - 1]) << "line " << line;
+    EXPECT_EQ(now[2].substr(0, 3), "\"7\"");
+    EXPECT_EQ(earlier[2].substr(0, 3), "\"5\"");
+    EXPECT_EQ(now[2].substr(3), earlier[2].substr(3));
+    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"\",\"\",\"\",\"\",\"\"");
+
+    // An earlier file keeps its five digits and the printer's paper.
+    writeBytes(kEarlierDefaultFile);
+    Settings s;
+    AddressBook book;
+    ASSERT_EQ(InitSettings(s, book, 0, 0, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(s.PostNoKeta, U"5");
+    EXPECT_EQ(s.Youshi, U"");
+    EXPECT_EQ(fileBytes(), kEarlierDefaultFile);
+}
+
+TEST(SettingsDefaults, SevenPostcodeDigitsWithoutAnyFile) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    EXPECT_EQ(s.PostNoKeta, U"7");
+    EXPECT_EQ(s.Youshi, U""); // only a created file asks for the postcard paper
 }
 
 TEST_F(SettingsFileTest, ReadAndSavedAgainGivesTheSameBytesApartFromThePosition) {
