@@ -10,15 +10,19 @@
 #include "settings/settings_file.h"
 #include "text/number_text.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace varnel {
 
@@ -29,6 +33,9 @@ constexpr double kDesignLeft = 2412;
 constexpr double kDesignTop = 1320;
 constexpr double kDesignWidth = 5484;
 constexpr double kDesignHeight = 5784;
+
+// The column of counters and buttons starts at the left of comSkip; its controls keep their designed places.
+constexpr double kColumnLeft = 4056;
 
 QString Q(std::u32string_view text) {
     return QString::fromStdU32String(std::u32string(text));
@@ -60,6 +67,58 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, d
     return button;
 }
 
+// The window as designed puts its controls at window coordinates; inside the button column they move left by
+// the column's own place.
+QRect InColumn(const QRect& inWindow) {
+    return inWindow.translated(-TwipsToPixels(kColumnLeft), 0);
+}
+
+// Everything below the menu bar. The etched rule under the menu bar runs across its whole width, whatever the
+// width is.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(QWidget* parent) : QWidget(parent) {}
+    void setTopRule(QFrame* rule) {
+        m_rule = rule;
+        placeRule();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        placeRule();
+    }
+
+private:
+    void placeRule() {
+        if (m_rule) {
+            m_rule->setGeometry(0, 0, width(), 2);
+            m_rule->raise();
+        }
+    }
+    QFrame* m_rule = nullptr;
+};
+
+// Enter on a focused button presses it, as Space does; a main window's buttons would otherwise ignore it.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
 // A dark line over a white one, as the window's etched rules are drawn.
 QFrame* EtchedRule(QWidget* parent, const char* name, int x, int y, int width) {
     auto* rule = new QFrame(parent);
@@ -85,9 +144,8 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
     buildMenus();
     m_run.setCardShownHandler([this] { cardShown(); });
 
-    // The client area keeps the designed size; the menu bar comes on top of it.
+    // The designed size is the smallest one; the window grows from there and the card grows with it.
     adjustSize();
-    setFixedSize(size());
 
     // The session manager may end the program without closing the window.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -97,35 +155,60 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-    auto* client = new QWidget(this);
+    auto* client = new ClientArea(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
     setCentralWidget(client);
 
-    m_picture = new PostcardPicture(m_state.preview, client);
-    m_picture->move(0, 0);
-    m_picture->resize(m_picture->sizeHint());
+    m_clientLayout = new QVBoxLayout(client);
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
+    m_clientLayout->setSpacing(0);
+    m_cardRow = new QHBoxLayout;
+    m_cardRow->setContentsMargins(0, 0, 0, 0);
+    m_cardRow->setSpacing(0);
+    m_clientLayout->addLayout(m_cardRow, 1);
 
-    QGroupBox* ssFrame1 = Frame(client, "SSFrame1", QStringLiteral("ﾚｺｰﾄﾞ件数"), 4080, 168, 1260, 1176);
+    m_picture = new PostcardPicture(m_state.preview, client);
+    m_cardRow->addWidget(m_picture, 1);
+
+    // The counters and buttons keep their designed size and places; only the picture scales.
+    auto* column = new QWidget(client);
+    column->setObjectName(QStringLiteral("colCounters"));
+    column->setFixedSize(TwipsToPixels(kDesignWidth) - TwipsToPixels(kColumnLeft), TwipsToPixels(kDesignHeight));
+    m_cardRow->addWidget(column, 0, Qt::AlignTop);
+
+    QGroupBox* ssFrame1 = Frame(column, "SSFrame1", QStringLiteral("ﾚｺｰﾄﾞ件数"), 4080, 168, 1260, 1176);
     m_txtNowCount = CounterPanel(ssFrame1, "txtNowCount", 144, 324);
     EtchedRule(ssFrame1, "linNowOverTotal", TwipsToPixels(96), TwipsToPixels(672),
                TwipsToPixels(1176) - TwipsToPixels(96));
     m_txtRecordCount = CounterPanel(ssFrame1, "txtRecordCount", 144, 756);
 
-    m_comPrint = Button(client, "comPrint", QStringLiteral("Ｐｒｉｎｔ"), 4080, 1536, 1248, 492);
+    m_comPrint = Button(column, "comPrint", QStringLiteral("Ｐｒｉｎｔ"), 4080, 1536, 1248, 492);
 
-    QGroupBox* ssFrame3 = Frame(client, "SSFrame3", QStringLiteral("ﾌﾟﾘﾝﾄ件数"), 4080, 2232, 1260, 852);
+    QGroupBox* ssFrame3 = Frame(column, "SSFrame3", QStringLiteral("ﾌﾟﾘﾝﾄ件数"), 4080, 2232, 1260, 852);
     m_txtPrintCount = CounterPanel(ssFrame3, "txtPrintCount", 132, 360);
 
-    m_comSkip = Button(client, "comSkip", QStringLiteral("Ｓｋｉｐ"), 4056, 3312, 1284, 492);
+    m_comSkip = Button(column, "comSkip", QStringLiteral("Ｓｋｉｐ"), 4056, 3312, 1284, 492);
 
-    QGroupBox* ssFrame2 = Frame(client, "SSFrame2", QStringLiteral("ｽｷｯﾌﾟ件数"), 4080, 4068, 1260, 840);
+    QGroupBox* ssFrame2 = Frame(column, "SSFrame2", QStringLiteral("ｽｷｯﾌﾟ件数"), 4080, 4068, 1260, 840);
     m_txtSkipCount = CounterPanel(ssFrame2, "txtSkipCount", 144, 372);
 
-    m_comBack = Button(client, "comBack", QStringLiteral("Ｂａｃｋ"), 4056, 5160, 1272, 492);
+    m_comBack = Button(column, "comBack", QStringLiteral("Ｂａｃｋ"), 4056, 5160, 1272, 492);
+
+    for (QWidget* w : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->setGeometry(InColumn(w->geometry()));
 
     // The grey-over-white rule under the menu bar runs over the picture's top edge.
-    EtchedRule(client, "linTop", 0, 0, client->width())->raise();
+    client->setTopRule(EtchedRule(client, "linTop", 0, 0, client->width()));
+
+    // The captions are full-width letters, so an "&" in them could never give Alt+P: the keys are set apart.
+    m_comPrint->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    m_comSkip->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    m_comBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
+    auto* enter = new EnterPressesButton(this);
+    for (QPushButton* button : {m_comPrint, m_comSkip, m_comBack})
+        button->installEventFilter(enter);
+    setTabOrder(m_comPrint, m_comSkip);
+    setTabOrder(m_comSkip, m_comBack);
 
     connect(m_comPrint, &QPushButton::clicked, this, &MainWindow::comPrint_Click);
     connect(m_comSkip, &QPushButton::clicked, this, &MainWindow::comSkip_Click);
@@ -159,6 +242,10 @@ void MainWindow::buildMenus() {
     QMenu* menEdit = bar->addMenu(QStringLiteral("編集(&E)"));
     menEdit->setObjectName(QStringLiteral("menEdit"));
     addItem(menEdit, "menHensyu", QStringLiteral("データの修正(&T)..."), &MainWindow::menHensyu_Click);
+    menEdit->addSeparator();
+    QAction* menDesignSize =
+        addItem(menEdit, "menDesignSize", QStringLiteral("標準の大きさに戻す(&Z)"), &MainWindow::menDesignSize_Click);
+    menDesignSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
     QMenu* menOptions = bar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     menOptions->setObjectName(QStringLiteral("menOptions"));
@@ -189,10 +276,12 @@ bool MainWindow::startUp() {
             return false;
         m_saveFailureShown = true;
     }
+    resizeToStoredSize();
     moveToStoredPosition();
     m_state.preview.InitDisplay();
     m_picture->update();
     refreshCounters();
+    m_comPrint->setFocus();
     m_started = true;
     return true;
 }
@@ -211,11 +300,43 @@ void MainWindow::moveToStoredPosition() {
     move(KeptOnScreen(QRect(stored, frameGeometry().size()), screens, primary->availableGeometry()));
 }
 
+QSize MainWindow::designedClientSize() const {
+    return centralWidget()->minimumSizeHint();
+}
+
+void MainWindow::resizeClientTo(QSize client) {
+    // The menu bar's height; read from the layouts, as the client area has no size of its own before the
+    // window first shows.
+    const QSize extra(0, minimumSizeHint().height() - designedClientSize().height());
+    QSize wanted = client.expandedTo(designedClientSize()) + extra;
+    // A size stored on a larger screen is held to the one the window opens on.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize frame = frameGeometry().size() - size();
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame).expandedTo(minimumSizeHint());
+    }
+    resize(wanted);
+}
+
+void MainWindow::resizeToStoredSize() {
+    const double width = NumberValue(m_state.settings.WinWidth);
+    const double height = NumberValue(m_state.settings.WinHeight);
+    resizeClientTo(QSize(width > 0 ? TwipsToPixels(width) : 0, height > 0 ? TwipsToPixels(height) : 0));
+}
+
+void MainWindow::menDesignSize_Click() {
+    resizeClientTo(designedClientSize());
+}
+
 void MainWindow::storePositionAndSave() {
     if (!m_started)
         return;
     m_state.settings.WinTop = PlainNumberText(PixelsToTwips(pos().y()));
     m_state.settings.WinLeft = PlainNumberText(PixelsToTwips(pos().x()));
+    // The designed size stays empty, as a file that never knew the size has it.
+    const QSize client = centralWidget()->size();
+    const bool designed = client == designedClientSize();
+    m_state.settings.WinWidth = designed ? std::u32string() : PlainNumberText(PixelsToTwips(client.width()));
+    m_state.settings.WinHeight = designed ? std::u32string() : PlainNumberText(PixelsToTwips(client.height()));
     const int error = SaveSettings(m_state.settings, m_settingsPath);
     if (error != kSettingsOk && !m_saveFailureShown) {
         m_saveFailureShown = true;

@@ -10,6 +10,7 @@
 #include <string>
 
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -60,6 +61,8 @@ public slots:
     void memKaniRen_Click();
     void menHelpHtml_Click();
     void menAbout_Click();
+    // Back to the designed size (Ctrl+0): the card as drawn at 15 twips per pixel.
+    void menDesignSize_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +72,10 @@ private:
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)());
     void moveToStoredPosition();
+    // The client area (below the menu bar) at the smallest size its controls allow: the designed size.
+    QSize designedClientSize() const;
+    void resizeClientTo(QSize client);
+    void resizeToStoredSize();
     // Exit: the position into WinTop / WinLeft as plain number texts of twips, then the settings file.
     void storePositionAndSave();
     void cardShown();
@@ -78,6 +85,10 @@ private:
     std::string m_settingsPath;
     PrintRun m_run;
 
+    // The client area: the row of card, counter column and record list, and below it whatever reports on
+    // the list; m_clientLayout takes further rows under the card row.
+    QBoxLayout* m_clientLayout = nullptr;
+    QBoxLayout* m_cardRow = nullptr;
     PostcardPicture* m_picture = nullptr;
     QLabel* m_txtNowCount = nullptr;
     QLabel* m_txtRecordCount = nullptr;

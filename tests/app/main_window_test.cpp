@@ -192,7 +192,7 @@ void MainWindowTest::captionFontAndSize() {
     QCOMPARE(m_window->height(), 386 + m_window->menuBar()->height());
     auto* picture = m_window->findChild<QWidget*>(QStringLiteral("picPostcard"));
     QVERIFY(picture);
-    QCOMPARE(picture->geometry(), QRect(0, 0, 272, 386));
+    QCOMPARE(picture->geometry(), QRect(0, 0, 270, 386));
 }
 
 void MainWindowTest::controlsStandWhereTheyWereDesigned_data() {
@@ -219,7 +219,9 @@ void MainWindowTest::controlsStandWhereTheyWereDesigned() {
     QVERIFY(startWindow());
     QWidget* control = m_window->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), place);
+    const bool inFrame = qobject_cast<QGroupBox*>(control->parentWidget());
+    const QRect inWindow(control->mapTo(m_window->centralWidget(), QPoint(0, 0)), control->size());
+    QCOMPARE(inFrame ? control->geometry() : inWindow, place);
     if (auto* frame = qobject_cast<QGroupBox*>(control))
         QCOMPARE(frame->title(), text);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))

@@ -27,8 +27,9 @@ TEST(PostcardPicture, HasItsNameAndTheWindowsSize) {
     PreviewLayout layout;
     PostcardPicture picture(layout);
     EXPECT_EQ(picture.objectName(), "picPostcard");
-    EXPECT_EQ(picture.sizeHint(), QSize(272, 386));
-    EXPECT_EQ(picture.minimumSizeHint(), QSize(272, 386));
+    // The button column overlaps the last two pixels of the designed picture, where only background lies.
+    EXPECT_EQ(picture.sizeHint(), QSize(270, 386));
+    EXPECT_EQ(picture.minimumSizeHint(), QSize(270, 386));
 }
 
 TEST(PostcardPicture, PaintsTheLayoutItWasGiven) {
