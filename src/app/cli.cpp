@@ -5,6 +5,7 @@
 #include "settings/settings_path.h"
 #include "text/codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,14 +19,25 @@ namespace {
 constexpr double kDesignTop = 1320;
 constexpr double kDesignLeft = 2412;
 
-bool ParseWholeNumber(const std::string& text, int& value) {
-    if (text.empty())
+// Any run of digits is a whole number, however long: one too large for a record number is out of range, which
+// CheckRecordNumber says, rather than "not a whole number". The value saturates far beyond every record.
+bool ParseWholeNumber(const std::string& text, long long& value) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
         return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < -1000000 || v > 1000000)
-        return false;
-    value = int(v);
+    constexpr long long kSaturated = 1'000'000'000'000'000LL;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        v = std::min(kSaturated, v * 10 + (text[i] - '0'));
+    }
+    value = negative ? -v : v;
     return true;
 }
 
@@ -152,7 +164,7 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
                    ((a == "--from" || a == "--to") && o.command == "print")) {
             if (!needValue(i, v))
                 return false;
-            int n = 0;
+            long long n = 0;
             if (!ParseWholeNumber(v, n)) {
                 error = a + " には整数を指定してください: " + v;
                 return false;
@@ -225,7 +237,7 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
     return kExitOk;
 }
 
-bool CheckRecordNumber(const CliContext& c, int record) {
+bool CheckRecordNumber(const CliContext& c, long long record) {
     int count = c.book.RecordCount.value();
     if (count == 0) {
         CliError(U"対象のレコードがありません");

@@ -16,9 +16,10 @@ struct CliOptions {
     std::string file;
     std::u32string kind = std::u32string(file_kind::Kojin);
     std::optional<std::string> settingsPath;
-    int record = 1;
-    std::optional<int> from;
-    std::optional<int> to;
+    // Record numbers as given; any size, checked against the list once it is read.
+    long long record = 1;
+    std::optional<long long> from;
+    std::optional<long long> to;
     std::optional<std::u32string> joint;
     std::string pdfOut;
     std::string pngOut;
@@ -45,7 +46,7 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& options, std
 // Returns kExitOk, or kExitFailure after writing the program's message to standard error.
 int LoadCliContext(const CliOptions& options, CliContext& context);
 // Checks a 1-based record number against the loaded records; writes the message on failure.
-bool CheckRecordNumber(const CliContext& context, int record);
+bool CheckRecordNumber(const CliContext& context, long long record);
 
 // The commands; each returns the exit status.
 int RunLayoutCommand(const CliOptions& options, CliContext& context);

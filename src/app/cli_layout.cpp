@@ -43,12 +43,14 @@ PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& contex
         range.status = kExitUsage;
         return range;
     }
-    range.from = options.from.value_or(1);
-    range.to = options.to.value_or(context.book.RecordCount.value());
-    if (!CheckRecordNumber(context, range.from) || !CheckRecordNumber(context, range.to)) {
+    const long long from = options.from.value_or(1);
+    const long long to = options.to.value_or(context.book.RecordCount.value());
+    if (!CheckRecordNumber(context, from) || !CheckRecordNumber(context, to)) {
         range.status = kExitFailure;
         return range;
     }
+    range.from = int(from); // within the list now
+    range.to = int(to);
     if (range.from > range.to) {
         std::cerr << "varnel32: --from は --to 以下にしてください\n\n" << CliUsage();
         range.status = kExitUsage;
@@ -92,7 +94,7 @@ int PrintToPrinter(CliContext& context, const PrintRange& range) {
 int RunLayoutCommand(const CliOptions& options, CliContext& context) {
     if (!CheckRecordNumber(context, options.record))
         return kExitFailure;
-    for (const TextPlacement& p : PrintCard(options.record - 1, context.book, context.settings))
+    for (const TextPlacement& p : PrintCard(int(options.record - 1), context.book, context.settings))
         WritePlacementLine(std::cout, p);
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailure;

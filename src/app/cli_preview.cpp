@@ -4,6 +4,7 @@
 
 #include "app/cli_gui.h"
 
+#include "data/file_io.h"
 #include "preview/postcard_painter.h"
 #include "preview/preview_layout.h"
 #include "text/codec.h"
@@ -39,7 +40,7 @@ void PrintCells(const PreviewLayout& layout, std::ostream& out) {
 
 // Written beside the target and renamed into place, so a failure never leaves half a PNG.
 bool WritePng(const QImage& image, const std::string& path) {
-    if (image.isNull())
+    if (image.isNull() || SaveTargetKind(path) == SaveTarget::NotRegular)
         return false;
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
@@ -59,7 +60,7 @@ int RunPreviewCommand(const CliOptions& options, CliContext& context) {
 
     PreviewLayout layout;
     layout.InitDisplay();
-    layout.DisplayCard(options.record - 1, context.book, context.settings);
+    layout.DisplayCard(int(options.record - 1), context.book, context.settings);
 
     if (!options.pngOut.empty()) {
         std::unique_ptr<QGuiApplication> app = MakeCommandLineGuiApplication();

@@ -12,8 +12,8 @@ namespace varnel {
 
 class Host;
 
-// Jobs as card-0001.pdf, card-0002.pdf, ... in one folder, numbered on after the highest file already
-// there. The first job of the run says where the files go.
+// Jobs as card-0001.pdf, card-0002.pdf, ... in one folder, numbered on after the highest name already there
+// (of a file, a folder, a link, anything). The first job of the run says where the files go.
 class PdfFolderTarget : public PrintTarget {
 public:
     PdfFolderTarget(Host& host, const QString& folder);
@@ -22,8 +22,9 @@ public:
     std::u32string errorText() const override { return m_error; }
 
     QString folder() const { return m_folder; }
-    // The file the next job would be written to; creates the folder.
-    std::optional<QString> nextFilePath();
+    // Creates the folder and the next job's file, new and empty, so that no other program printing into the
+    // same folder can take the name; the job then fills it. Its path, or nothing (errorText() says why).
+    std::optional<QString> reserveFilePath();
 
 private:
     Host& m_host;

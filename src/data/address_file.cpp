@@ -165,6 +165,10 @@ ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_vi
         failed.status = ReadStatus::ReadError;
         failed.error = kAddrCannotRead;
         return failed;
+    case ReadFileStatus::NotRegular:
+        failed.status = ReadStatus::ReadError;
+        failed.error = kAddrNotAFile;
+        return failed;
     case ReadFileStatus::Missing:
     case ReadFileStatus::Failed:
         break;

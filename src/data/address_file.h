@@ -21,6 +21,7 @@ enum AddressFileError : int {
     kAddrCannotRead = 57,        // the file opened but could not be read through
     kAddrTooLarge = 7,           // far larger than any address list
     kAddrCannotWrite = 61,       // writing or replacing the file broke off
+    kAddrNotAFile = 75,          // a folder, a pipe or a device, never read from
 };
 
 enum class ReadStatus { Ok, OpenFailed, ReadError, RecordLimit };

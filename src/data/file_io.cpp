@@ -12,14 +12,21 @@ namespace varnel {
 
 ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come; the type is known only
+    // once it is open, and nothing is read before it is known.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT ? ReadFileStatus::Missing : ReadFileStatus::Failed;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return ReadFileStatus::Failed;
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadFileStatus::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (st.st_size > 0)
         bytes.reserve(std::min(size_t(st.st_size), maxBytes));
     char buf[65536];
@@ -34,7 +41,7 @@ ReadFileStatus ReadFileBytes(const std::string& path, std::string& bytes, size_t
         }
         if (n == 0)
             break;
-        if (bytes.size() + size_t(n) > maxBytes) { // also a device that never ends
+        if (bytes.size() + size_t(n) > maxBytes) { // also a file that grows while it is read
             bytes.append(buf, maxBytes - bytes.size());
             ::close(fd);
             return ReadFileStatus::TooLarge;
@@ -63,12 +70,20 @@ std::string RealTarget(const std::string& path) {
 
 } // namespace
 
+SaveTarget SaveTargetKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT && ::lstat(path.c_str(), &st) != 0 ? SaveTarget::Missing : SaveTarget::NotRegular;
+    return S_ISREG(st.st_mode) ? SaveTarget::RegularFile : SaveTarget::NotRegular;
+}
+
 WriteFileStatus WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string target = RealTarget(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    // A file the user made read-only is not replaced behind their back.
-    if (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+    // A folder, a pipe or a device is never replaced by a file, and a file the user made read-only is not
+    // replaced behind their back.
+    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return WriteFileStatus::OpenFailed;
     const std::string tmp = target + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -99,6 +114,14 @@ WriteFileStatus WriteFileAtomically(const std::string& path, const std::string& 
         return WriteFileStatus::WriteFailed;
     }
     return WriteFileStatus::Ok;
+}
+
+CreateFileStatus CreateNewFile(const std::string& path) {
+    // O_EXCL also refuses a link of any kind, dangling or not, instead of creating its target.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == EEXIST ? CreateFileStatus::Exists : CreateFileStatus::Failed;
+    return ::close(fd) == 0 ? CreateFileStatus::Ok : CreateFileStatus::Failed;
 }
 
 } // namespace varnel

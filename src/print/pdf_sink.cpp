@@ -1,5 +1,8 @@
 #include "print/pdf_sink.h"
 
+#include "data/file_io.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -51,6 +54,9 @@ void PdfSink::discard() {
 }
 
 bool PdfSink::begin() {
+    // A folder, a pipe or a device of that name is never replaced by the card.
+    if (SaveTargetKind(QFile::encodeName(m_path).toStdString()) == SaveTarget::NotRegular)
+        return fail(WithPath(kCannotCreate, m_path));
     m_file = std::make_unique<QSaveFile>(m_path);
     // Rename over the target only at the end; a failed job leaves nothing behind.
     m_file->setDirectWriteFallback(false);

@@ -78,6 +78,7 @@ SettingsLoadResult ReadSettings(Settings& settings, const std::string& path) {
     case ReadFileStatus::Missing:
         return {SettingsLoad::Missing, kSettingsOk};
     case ReadFileStatus::Failed:
+    case ReadFileStatus::NotRegular:
     case ReadFileStatus::ReadFailed:
     case ReadFileStatus::TooLarge:
         return {SettingsLoad::Failed, kSettingsCannotRead};

@@ -55,10 +55,11 @@ std::u32string HanToZen(std::u32string_view text) {
 }
 
 std::u32string SuujiToKanji(std::u32string_view text) {
+    // The zero too: a number such as 1208 must not come out with a full-width digit among the kanji.
     static constexpr char32_t kKanji[] = U"〇一二三四五六七八九";
     std::u32string out(text);
     for (char32_t& c : out)
-        if (c >= U'１' && c <= U'９')
+        if (c >= U'０' && c <= U'９')
             c = kKanji[c - U'０'];
     return out;
 }

@@ -267,8 +267,6 @@ TEST_F(WriteAddressFileTest, FarTooLargeFilesAreNotReadWhole) {
     EXPECT_EQ(r.status, ReadStatus::ReadError);
     EXPECT_EQ(r.error, kAddrTooLarge);
     EXPECT_EQ(ReadAddressRecordsFromFile(longList, file_kind::Kojin, kNoImport).status, ReadStatus::RecordLimit);
-    // A device that never ends is cut off the same way.
-    EXPECT_EQ(ReadAddressRecordsFromFile("/dev/zero", file_kind::Kojin, kNoImport).error, kAddrTooLarge);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -43,7 +44,8 @@ protected:
     RunResult run(std::vector<std::string> args) {
         if (!args.empty())
             args.insert(args.begin() + 1, {"--settings", settings()});
-        std::string command = Quote(kProgram);
+        // A program that waits for good (on a named pipe, say) fails the test instead of hanging it.
+        std::string command = "timeout 60 " + Quote(kProgram);
         for (const std::string& a : args) {
             command.push_back(' ');
             command.append(Quote(a));
@@ -175,6 +177,13 @@ TEST_F(CliTest, ExitCodes) {
         {"print from after to", {"print", "--from", "2", "--to", "1", kFixture}, 2, "--from"},
         {"record 3 of 2", {"layout", "--record", "3", kFixture}, 1, "範囲外"},
         {"record 0", {"layout", "--record", "0", kFixture}, 1, "範囲外"},
+        {"record 5000", {"layout", "--record", "5000", kFixture}, 1, "範囲外です: 5000 "},
+        {"record 1000001", {"layout", "--record", "1000001", kFixture}, 1, "範囲外です: 1000001 "},
+        {"record -1000001", {"layout", "--record", "-1000001", kFixture}, 1, "範囲外です: -1000001 "},
+        {"record of 25 digits", {"layout", "--record", "1234567890123456789012345", kFixture}, 1, "範囲外"},
+        {"record not whole", {"layout", "--record", "1.5", kFixture}, 2, "--record"},
+        {"print from 1000001", {"print", "--from", "1000001", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
+        {"print to 99999999999", {"print", "--to", "99999999999", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
         {"print to past the end", {"print", "--to", "5", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
         {"print from 0", {"print", "--from", "0", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
         {"address file missing", {"layout", missing}, 1, "ファイルを開けません"},
@@ -194,6 +203,24 @@ TEST_F(CliTest, ExitCodes) {
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.pdf"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settings())));
+}
+
+// Named pipes as the list, the settings file or the PDF: refused at once, never waited on, never replaced.
+TEST_F(CliTest, NamedPipesAreRefusedWithoutWaiting) {
+    const std::string pipe = path("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const RunResult list = run({"layout", pipe});
+    EXPECT_EQ(1, list.status) << list.err;
+    EXPECT_NE(std::string::npos, list.err.find("内容を確認してください。75")) << list.err;
+    const RunResult ini = run({"layout", "--settings", pipe, kFixture});
+    EXPECT_EQ(1, ini.status) << ini.err;
+    EXPECT_NE(std::string::npos, ini.err.find("Error Code = 75")) << ini.err;
+    const RunResult pdf = run({"print", "--kind", "joint", "--pdf", pipe, kFixture});
+    EXPECT_EQ(1, pdf.status) << pdf.err;
+    EXPECT_NE(std::string::npos, pdf.err.find("PDFファイルを作成できませんでした")) << pdf.err;
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(CliTest, PrintWritesOnePdfWithAPagePerCard) {

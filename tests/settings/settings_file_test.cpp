@@ -6,6 +6,7 @@
 #include "settings/settings_path.h"
 #include "text/codec.h"
 
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -211,6 +212,26 @@ TEST_F(SettingsFileTest, UnreadableAndUncreatableFiles) {
         EXPECT_EQ(SaveSettings(s, m_path), kSettingsCannotWrite);
     }
     EXPECT_EQ(SaveSettings(s, (m_dir / "missing" / "x.ini").string()), kSettingsCannotWrite);
+}
+
+// A pipe, a device or a folder named as the settings file: the settings message, nothing waits on it, and
+// neither the start nor the exit replaces it.
+TEST_F(SettingsFileTest, ASettingsFileThatIsNotARegularFileIsLeftAlone) {
+    for (const auto& special : testing_support::MakeSpecialFiles(m_dir)) {
+        SCOPED_TRACE(special.name);
+        const fs::file_type type = fs::status(special.path).type();
+        Settings s;
+        SetDefaultSettings(s, 0, 0);
+        const Settings before = s;
+        SettingsLoadResult loaded;
+        EXPECT_TRUE(testing_support::ReturnsPromptly([&] { loaded = LoadSettings(s, special.path); },
+                                                     (m_dir / "pipe.csv").string()));
+        EXPECT_EQ(loaded.status, SettingsLoad::Failed);
+        EXPECT_EQ(loaded.error, kSettingsCannotRead);
+        EXPECT_EQ(s, before);
+        EXPECT_EQ(SaveSettings(s, special.path), kSettingsCannotWrite);
+        EXPECT_EQ(fs::status(special.path).type(), type);
+    }
 }
 
 TEST_F(SettingsFileTest, ReadSettingsNeverCreatesTheFile) {

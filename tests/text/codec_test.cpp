@@ -18,6 +18,8 @@ TEST(Cp932, DecodesKanjiKanaAndHalfWidthKatakana) {
     // A trail byte in the ASCII range belongs to its lead byte: 0x835C is "ソ", not "ƒ\".
     EXPECT_EQ(DecodeCp932("\x83\x5C\x81\x5B"), U"ソー");
     EXPECT_EQ(EncodeCp932(U"ソー"), "\x83\x5C\x81\x5B");
+    // The kanji zero that digit conversion writes.
+    EXPECT_EQ(EncodeCp932(U"一〇"), "\x88\xEA\x81\x5A");
 }
 
 TEST(Cp932, BadBytesBecomeReplacementCharacters) {

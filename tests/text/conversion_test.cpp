@@ -39,9 +39,10 @@ TEST(WidthTable, Cases) {
         {"kana and kanji pass back", ZenToHan, U"やまだ山田ヤマダ　", U"やまだ山田ヤマダ　"},
         {"long vowel is not a hyphen", ZenToHan, U"ー", U"ー"},
         {"wave dash is not in the table", ZenToHan, U"～", U"～"},
-        {"suuji", SuujiToKanji, U"１０２", U"一０二"},
+        {"suuji", SuujiToKanji, U"１０２", U"一〇二"},
+        {"suuji zero inside", SuujiToKanji, U"１２０８", U"一二〇八"},
         {"suuji half unchanged", SuujiToKanji, U"102", U"102"},
-        {"suuji all", SuujiToKanji, U"１２３４５６７８９", U"一二三四五六七八九"},
+        {"suuji all", SuujiToKanji, U"０１２３４５６７８９", U"〇一二三四五六七八九"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.op(r.in), r.out) << r.name;

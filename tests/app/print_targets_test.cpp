@@ -1,0 +1,126 @@
+// The PDF folder that stands in for a printer: every name of the card pattern that is there (a file, a folder,
+// a link that leads nowhere) is taken, a card is never written through a link, and two programs printing into
+// one folder never replace each other's cards.
+#include "app/print_targets.h"
+
+#include "print/text_placement.h"
+#include "scripted_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+using testing::ScriptedHost;
+
+void EnsureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "print_targets_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+std::vector<TextPlacement> OneCharacterCard() {
+    TextPlacement p;
+    p.fontName = U"ＭＳ 明朝";
+    p.fontSize = 28;
+    p.x = 45;
+    p.y = 17;
+    p.text = U"山";
+    return {p};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int PageCount(const QByteArray& pdf) {
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        pages += pdf.mid(at + 11, 1) != "s";
+    return pages;
+}
+
+class PdfFolderTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApplication();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.filePath(QStringLiteral("pdfs"));
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        m_host.setOnUnexpected([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    void TearDown() override { EXPECT_TRUE(m_host.unanswered().empty()); }
+    QString card(const char* name) const { return m_folder + QLatin1Char('/') + QLatin1String(name); }
+    // One whole job, as one press of Print makes it.
+    bool printOne(PdfFolderTarget& target) {
+        std::unique_ptr<PageSink> sink = target.openDocument();
+        return sink && sink->drawPage(OneCharacterCard()) && sink->endDocument();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    ScriptedHost m_host;
+};
+
+TEST_F(PdfFolderTargetTest, EveryEntryOfThePatternIsTaken) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNEL_FIXTURES "/app/three_records.csv"), card("card-0001.pdf")));
+    ASSERT_TRUE(QDir().mkdir(card("card-0002.pdf")));
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.pdf"));
+    ASSERT_TRUE(QFile::link(elsewhere, card("card-0003.pdf"))); // leads nowhere
+    PdfFolderTarget target(m_host, m_folder);
+    m_host.expectMessage(PdfFolderMessage(m_folder));
+    ASSERT_TRUE(printOne(target));
+    ASSERT_TRUE(printOne(target));
+    EXPECT_TRUE(ReadAll(card("card-0004.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(ReadAll(card("card-0005.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(QFileInfo(card("card-0002.pdf")).isDir());
+    EXPECT_TRUE(QFileInfo(card("card-0003.pdf")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(ReadAll(card("card-0001.pdf")), ReadAll(QStringLiteral(VARNEL_FIXTURES "/app/three_records.csv")));
+}
+
+TEST_F(PdfFolderTargetTest, TwoProgramsInOneFolderKeepEachOthersCards) {
+    PdfFolderTarget first(m_host, m_folder);
+    PdfFolderTarget second(m_host, m_folder);
+    m_host.expectMessage(PdfFolderMessage(m_folder));
+    m_host.expectMessage(PdfFolderMessage(m_folder));
+    // Both jobs under way at once: each holds its name from the start.
+    std::unique_ptr<PageSink> a = first.openDocument();
+    std::unique_ptr<PageSink> b = second.openDocument();
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(b->drawPage(OneCharacterCard()) && b->endDocument());
+    ASSERT_TRUE(a->drawPage(OneCharacterCard()) && a->drawPage(OneCharacterCard()) && a->endDocument());
+    EXPECT_EQ(PageCount(ReadAll(card("card-0001.pdf"))), 2);
+    EXPECT_EQ(PageCount(ReadAll(card("card-0002.pdf"))), 1);
+}
+
+TEST_F(PdfFolderTargetTest, AFailedJobLeavesNoFileBehind) {
+    PdfFolderTarget target(m_host, m_folder);
+    m_host.expectMessage(PdfFolderMessage(m_folder));
+    {
+        std::unique_ptr<PageSink> unfinished = target.openDocument();
+        ASSERT_TRUE(unfinished);
+        ASSERT_TRUE(unfinished->drawPage(OneCharacterCard()));
+    }
+    {
+        std::unique_ptr<PageSink> empty = target.openDocument();
+        ASSERT_TRUE(empty);
+        EXPECT_FALSE(empty->endDocument()); // no page
+    }
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+    ASSERT_TRUE(printOne(target));
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"card-0001.pdf"});
+}
+
+} // namespace
+} // namespace varnel
