@@ -1,0 +1,50 @@
+// The program's start as the user sees it: the main window built, started (settings read, cells prepared)
+// and painted once, with the Japanese fonts in place.
+#include "app/main_window.h"
+#include "app/print_targets.h"
+#include "app/program_state.h"
+#include "app/qt_host.h"
+#include "print/font_map.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace varnel;
+
+void BM_MainWindowShown(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string settingsPath = QDir(dir.path()).filePath(QStringLiteral("varnel32.ini")).toStdString();
+    for (auto _ : state) {
+        auto programState = std::make_unique<ProgramState>();
+        QtHost host;
+        DesktopPrintTarget target(host, dir.path(), true);
+        MainWindow window(*programState, host, target, settingsPath);
+        if (!window.startUp()) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+        QPixmap picture = window.grab();
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallJapaneseFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
