@@ -3,6 +3,7 @@
 #include "app/cli.h"
 
 #include "app/cli_gui.h"
+#include "app/print_run.h"
 
 #include "print/font_map.h"
 #include "print/pdf_sink.h"
@@ -58,15 +59,13 @@ PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& contex
     return range;
 }
 
+// One document for the whole range; the counters of a print run are not involved.
 int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange& range) {
     PdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides);
-    for (int record = range.from; record <= range.to; ++record) {
-        if (!sink.drawPage(PrintCard(record - 1, context.book, context.settings))) {
-            CliError(sink.errorText());
-            return kExitFailure;
-        }
-    }
-    if (!sink.endDocument()) {
+    const int cards = range.to - range.from + 1;
+    auto drawPage = [&](int, const std::vector<TextPlacement>& page) { return sink.drawPage(page); };
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage) != cards ||
+        !sink.endDocument()) {
         CliError(sink.errorText());
         return kExitFailure;
     }
@@ -79,12 +78,17 @@ int PrintToPrinter(CliContext& context, const PrintRange& range) {
         CliError(U"プリンタが設定されていません。--pdf OUT で PDF に出力できます。");
         return kExitFailure;
     }
-    for (int record = range.from; record <= range.to; ++record) {
+    std::u32string failure;
+    auto printJob = [&](int record, const std::vector<TextPlacement>& page) {
         PrinterSink sink;
-        if (!sink.drawPage(PrintCard(record - 1, context.book, context.settings)) || !sink.endDocument()) {
-            CliError(sink.errorText() + U" レコード " + FromUtf8(std::to_string(record)));
-            return kExitFailure;
-        }
+        if (sink.drawPage(page) && sink.endDocument())
+            return true;
+        failure = sink.errorText() + U" レコード " + FromUtf8(std::to_string(record));
+        return false;
+    };
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob) != range.to - range.from + 1) {
+        CliError(failure);
+        return kExitFailure;
     }
     return kExitOk;
 }

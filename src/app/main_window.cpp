@@ -2,7 +2,9 @@
 
 #include "app/about_box.h"
 #include "app/host.h"
+#include "app/joint_name_window.h"
 #include "app/program_state.h"
+#include "app/range_print_window.h"
 #include "app/window_geometry.h"
 #include "data/address_book.h"
 #include "data/format_description_window.h"
@@ -418,11 +420,15 @@ void MainWindow::menPropaty_Click() {
 }
 
 void MainWindow::menRenzoku_Click() {
-    m_host.showMessage(kNotSupportedMessage);
+    RangePrintWindow window(
+        m_run, m_state.book, m_host, [this] { refreshCounters(); }, this);
+    window.exec();
+    refreshCounters();
 }
 
 void MainWindow::memKaniRen_Click() {
-    m_host.showMessage(kNotSupportedMessage);
+    JointNameWindow window(m_state.book, m_run, this);
+    window.exec();
 }
 
 void MainWindow::menHelpHtml_Click() {

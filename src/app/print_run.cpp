@@ -18,6 +18,23 @@ std::u32string PrintFailedMessage(std::u32string_view reason) {
     return text;
 }
 
+int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
+                   const std::function<bool(int record)>& goOn) {
+    int printed = 0;
+    for (int record = first; record <= last; ++record) {
+        // PrintCard ends a pending simple joint name; a card that never reached the paper must not end it.
+        const std::u32string pendingFlag = book.KaniRenmeiFlag;
+        if (!printCard(record, PrintCard(record - 1, book, settings))) {
+            book.KaniRenmeiFlag = pendingFlag;
+            break;
+        }
+        ++printed;
+        if (goOn && !goOn(record))
+            break;
+    }
+    return printed;
+}
+
 PrintRun::PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& preview, Host& host, PrintTarget& target)
     : m_book(book), m_settings(settings), m_preview(preview), m_host(host), m_target(target) {}
 
@@ -109,19 +126,44 @@ void PrintRun::ReadAddressFile() {
     ShowCard(0);
 }
 
+void PrintRun::PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard) {
+    const int total = m_book.RecordCount.value();
+    if (total <= 0 || first < 1 || last > total || first > last || !AddressBook::isEntryIndex(last - 1)) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    m_book.NowCount.setSignPlace(first);
+    ShowCard(first - 1);
+    const int cards = last - first + 1;
+    auto printOne = [&](int record, const std::vector<TextPlacement>& page) {
+        if (!PrintPageDocument(page))
+            return false;
+        if (last > record) {
+            m_book.NowCount.setSignPlace(record + 1);
+            ShowCard(record);
+        }
+        m_book.PrintCount.setSignPlace(m_book.PrintCount.value() + 1);
+        return true;
+    };
+    auto goOn = [&](int record) { return !afterCard || afterCard(record - first + 1, cards); };
+    PrintCardRange(m_book, m_settings, first, last, printOne, goOn);
+}
+
 bool PrintRun::PrintCardDocument(int index) {
+    bool printed = false;
+    PrintCardRange(m_book, m_settings, index + 1, index + 1,
+                   [&](int, const std::vector<TextPlacement>& page) { return printed = PrintPageDocument(page); });
+    return printed;
+}
+
+bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page) {
     BusyPointer busy(m_host);
     std::unique_ptr<PageSink> sink = m_target.openDocument();
     if (!sink) {
         m_host.showMessage(PrintFailedMessage(m_target.errorText()));
         return false;
     }
-    // PrintCard ends a pending simple joint name; a card that never reached the paper must not end it.
-    const std::u32string pendingFlag = m_book.KaniRenmeiFlag;
-    const std::vector<TextPlacement> placements = PrintCard(index, m_book, m_settings);
-    const bool ok = sink->drawPage(placements) && sink->endDocument();
-    if (!ok) {
-        m_book.KaniRenmeiFlag = pendingFlag;
+    if (!sink->drawPage(page) || !sink->endDocument()) {
         m_host.showMessage(PrintFailedMessage(sink->errorText()));
         return false;
     }

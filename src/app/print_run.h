@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnel {
 
@@ -36,6 +37,14 @@ public:
 // The failure text of a print job: the fixed sentence, then the reason on its own line when there is one.
 std::u32string PrintFailedMessage(std::u32string_view reason);
 
+// The cards of records first..last (1-based) in order, each laid out as PrintCard lays it out, so a pending
+// simple joint name goes onto the first card only. `printCard` puts one card on paper and says whether it
+// got there; the first card that did not ends the loop and keeps the joint name pending. `goOn`, called
+// after every card that was printed, may stop the loop there. Returns the number of cards printed.
+using PrintCardStep = std::function<bool(int record, const std::vector<TextPlacement>& page)>;
+int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
+                   const std::function<bool(int record)>& goOn = {});
+
 class PrintRun {
 public:
     PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& preview, Host& host, PrintTarget& target);
@@ -56,6 +65,13 @@ public:
     // read changes nothing but FileKind, which becomes empty as after a cancelled dialog.
     void ReadAddressFile();
 
+    // Range printing: records first..last each as one press of Print, without Print's message at the last
+    // record. The current record moves along and the card follows it; the printed count grows by one per
+    // card. A card that fails is reported and ends the run on that record, uncounted. `afterCard(done,
+    // total)` is told after every printed card and may stop the run before the next one. Without a valid
+    // range of the current list: "対象のレコードがありません" and nothing printed.
+    void PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard = {});
+
     // One card as one print document. False after the failure has been reported; the pending simple joint
     // name then stays pending, as nothing was printed.
     bool PrintCardDocument(int index);
@@ -65,6 +81,9 @@ public:
     void ShowCard(int index);
 
 private:
+    // The placements as one print document; false after the failure has been reported.
+    bool PrintPageDocument(const std::vector<TextPlacement>& page);
+
     AddressBook& m_book;
     const Settings& m_settings;
     PreviewLayout& m_preview;

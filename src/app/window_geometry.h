@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 namespace varnel {
 
@@ -17,5 +18,13 @@ double PixelsToTwips(int pixels);
 // Where a window of `frame` goes: its own place while its top strip (the title bar, the part needed to drag
 // it) shows on one of `screens`; otherwise centred on `primary`.
 QPoint KeptOnScreen(const QRect& frame, const QList<QRect>& screens, const QRect& primary);
+
+// Names a control of a designed window and puts it at its place in twips (relative to its parent).
+template <typename Widget>
+Widget* PlaceControl(Widget* widget, const char* name, double left, double top, double width, double height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(TwipsRect(left, top, width, height));
+    return widget;
+}
 
 } // namespace varnel

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -99,6 +100,7 @@ private slots:
     void itemsOfLaterVersionsSaySo();
     void formatDescriptionOpensModally();
     void aboutBoxOpensModally();
+    void jointNameAndRangeFromTheExtensionsMenu();
     void screenshotWithARecord();
 
 private:
@@ -447,7 +449,7 @@ void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
 
 void MainWindowTest::itemsOfLaterVersionsSaySo_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"menInportst", "menHensyu", "menPropaty", "menRenzoku", "memKaniRen", "menHelpHtml"})
+    for (const char* name : {"menInportst", "menHensyu", "menPropaty", "menHelpHtml"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -485,6 +487,32 @@ void MainWindowTest::aboutBoxOpensModally() {
 }
 
 // The window with a record, as a user sees it; written to VARNEL_SCREENSHOT when that names a file.
+void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    QString opened;
+    QVERIFY(onModal([this] { action("memKaniRen")->trigger(); },
+                    [&](QWidget* w) {
+                        opened = w->objectName();
+                        w->findChild<QLineEdit*>(QStringLiteral("txtKaniRenmei"))->setText(QStringLiteral("　　花子"));
+                        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton);
+                    }));
+    QCOMPARE(opened, QStringLiteral("frmKaniRenmei"));
+    QVERIFY(m_state->book.simpleJointNamePending());
+
+    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    m_host->expectMessage(PdfFolderMessage(folder));
+    QVERIFY(onModal([this] { action("menRenzoku")->trigger(); },
+                    [&](QWidget* w) {
+                        opened = w->objectName();
+                        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton);
+                    }));
+    QCOMPARE(opened, QStringLiteral("frmRenzoku"));
+    QCOMPARE(panels(), (QStringList{" 3", " 3", " 3", "0"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001.pdf", "card-0002.pdf", "card-0003.pdf"}));
+    QVERIFY(!m_state->book.simpleJointNamePending());
+}
+
 void MainWindowTest::screenshotWithARecord() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");

@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "data/address_file.h"
+#include "journal_target.h"
 #include "print/print_engine.h"
 #include "scripted_host.h"
 #include "settings/settings.h"
@@ -18,54 +19,10 @@
 namespace varnel {
 namespace {
 
+using testing::JournalTarget;
 using testing::ScriptedHost;
 
 const std::string kFixtures = std::string(VARNEL_FIXTURES) + "/app/";
-
-// One document per openDocument(), kept after the sink is gone; failures can be set for the next document.
-class JournalTarget : public PrintTarget {
-public:
-    struct Document {
-        std::vector<std::vector<TextPlacement>> pages;
-        bool ended = false;
-    };
-
-    std::unique_ptr<PageSink> openDocument() override {
-        if (refuseOpen)
-            return nullptr;
-        documents.emplace_back();
-        return std::make_unique<Sink>(*this, documents.size() - 1);
-    }
-    std::u32string errorText() const override { return refuseOpen ? U"プリンタがありません" : U""; }
-
-    std::vector<Document> documents;
-    bool refuseOpen = false;
-    bool failPage = false;
-    bool failEnd = false;
-
-private:
-    class Sink : public PageSink {
-    public:
-        Sink(JournalTarget& target, size_t index) : m_target(target), m_index(index) {}
-        bool drawPage(const std::vector<TextPlacement>& placements) override {
-            if (m_target.failPage)
-                return false;
-            m_target.documents[m_index].pages.push_back(placements);
-            return true;
-        }
-        bool endDocument() override {
-            if (m_target.failEnd)
-                return false;
-            m_target.documents[m_index].ended = true;
-            return true;
-        }
-        std::u32string errorText() const override { return U"用紙がありません"; }
-
-    private:
-        JournalTarget& m_target;
-        size_t m_index;
-    };
-};
 
 class PrintRunTest : public ::testing::Test {
 protected:
@@ -393,6 +350,118 @@ TEST_F(PrintRunTest, ShowCardOutsideTheListShowsAnEmptyCard) {
         EXPECT_EQ(shownName(), "") << "index " << index;
     }
     EXPECT_EQ(shown, 10);
+}
+
+// Range printing: every record of the range as one press of Print, the current record moving along.
+class RangePrintTest : public PrintRunTest {
+protected:
+    // Every text drawn on a page, joined.
+    static std::string pageText(const std::vector<TextPlacement>& page) {
+        std::u32string text;
+        for (const TextPlacement& p : page)
+            text += p.text;
+        return ToUtf8(text);
+    }
+};
+
+TEST_F(RangePrintTest, WithoutAFileNothingIsPrintedOrCounted) {
+    host.expectMessage(kNoRecordMessage);
+    run.PrintRange(1, 1);
+    EXPECT_EQ(panels(), (Panels{"", "", "", ""}));
+    EXPECT_TRUE(target.documents.empty());
+}
+
+TEST_F(RangePrintTest, ARangeOutsideTheListPrintsNothing) {
+    open("three_records.csv");
+    for (auto [first, last] : {std::pair{0, 2}, {2, 4}, {3, 2}}) {
+        host.expectMessage(kNoRecordMessage);
+        run.PrintRange(first, last);
+    }
+    EXPECT_EQ(panels(), (Panels{"1", " 3", "0", "0"}));
+    EXPECT_TRUE(target.documents.empty());
+}
+
+TEST_F(RangePrintTest, ThreeToFiveFromRecordSevenPrintsEachAsAJobOfItsOwn) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    for (int i = 0; i < 6; ++i)
+        run.Skip();
+    run.Print();
+    ASSERT_EQ(panels(), (Panels{" 8", " 8", " 1", " 6"}));
+    std::vector<std::pair<int, int>> progress;
+    run.PrintRange(3, 5, [&](int done, int total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
+    // No message at the end of the range; the skip counter is left alone.
+    EXPECT_EQ(panels(), (Panels{" 5", " 8", " 4", " 6"}));
+    EXPECT_EQ(shownName(), "小野五");
+    EXPECT_EQ(printedRecords(), (std::vector<int>{6, 2, 3, 4}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_F(RangePrintTest, OneRecordIsPrintedOnce) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    run.PrintRange(8, 8);
+    EXPECT_EQ(panels(), (Panels{" 8", " 8", " 1", "0"}));
+    EXPECT_EQ(printedRecords(), std::vector<int>{7});
+}
+
+TEST_F(RangePrintTest, APendingJointNameGoesOnTheFirstCardOnly) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    state.book.setSimpleJointName(U"　　花子");
+    run.PrintRange(2, 4);
+    ASSERT_EQ(target.documents.size(), 3u);
+    const std::string first = pageText(target.documents[0].pages.at(0));
+    EXPECT_NE(first.find("花子"), std::string::npos);
+    EXPECT_EQ(first.find("二美"), std::string::npos);
+    for (size_t card : {1u, 2u})
+        EXPECT_EQ(pageText(target.documents[card].pages.at(0)).find("花子"), std::string::npos) << card;
+    EXPECT_EQ(printedRecords(), (std::vector<int>{-1, 2, 3}));
+    EXPECT_FALSE(state.book.simpleJointNamePending());
+}
+
+TEST_F(RangePrintTest, AFailingCardStopsTheRunOnItUncounted) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    target.refuseFrom = 1;
+    host.expectMessage(PrintFailedMessage(U"プリンタがありません"));
+    run.PrintRange(3, 6);
+    EXPECT_EQ(panels(), (Panels{" 4", " 8", " 1", "0"}));
+    EXPECT_EQ(shownName(), "江藤四");
+    EXPECT_EQ(printedRecords(), std::vector<int>{2});
+}
+
+TEST_F(RangePrintTest, AFailingFirstCardKeepsTheJointNamePending) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    state.book.setSimpleJointName(U"　　花子");
+    target.refuseFrom = 0;
+    host.expectMessage(PrintFailedMessage(U"プリンタがありません"));
+    run.PrintRange(2, 3);
+    EXPECT_EQ(panels(), (Panels{" 2", " 8", "0", "0"}));
+    EXPECT_TRUE(state.book.simpleJointNamePending());
+}
+
+TEST_F(RangePrintTest, AStopBetweenCardsLeavesTheCountersOfTheLastPrintedCard) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    run.PrintRange(1, 8, [](int done, int) { return done < 2; });
+    EXPECT_EQ(panels(), (Panels{" 3", " 8", " 2", "0"}));
+    EXPECT_EQ(shownName(), "上田三");
+    EXPECT_EQ(printedRecords(), (std::vector<int>{0, 1}));
+}
+
+TEST(PrintCardRangeTest, StopsAtTheFirstCardThatIsNotPrinted) {
+    ProgramState state;
+    SetDefaultSettings(state.settings, 1320, 2412);
+    std::vector<AddressRecord> records(4);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].Name = U"名" + std::u32string(1, U'一' + char32_t(i));
+    StoreReadRecords(state.book, records);
+    std::vector<int> tried;
+    const int printed = PrintCardRange(state.book, state.settings, 1, 4, [&](int record, const auto&) {
+        tried.push_back(record);
+        return record != 3;
+    });
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// The range printing window frmRenzoku: a first and a last record number on two scroll bars that never cross,
+// and ＯＫ printing every record between them through the print run, one print job per card, with a progress
+// dialog that can stop the run between two cards.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QProgressDialog;
+class QScrollBar;
+
+namespace varnel {
+
+class AddressBook;
+class Host;
+class PrintRun;
+
+inline constexpr int kRangeScrollMaximum = 1000;
+
+class RangePrintWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // `cardPrinted` is called after every printed card, so the main window's counters follow the run.
+    RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host, std::function<void()> cardPrinted,
+                     QWidget* parent = nullptr);
+
+    QScrollBar* scrRezokStart() const { return m_scrRezokStart; }
+    QScrollBar* scrRezokEnd() const { return m_scrRezokEnd; }
+    // The progress dialog while a range of more than one card runs; nullptr otherwise.
+    QProgressDialog* progress() const { return m_progress; }
+
+public slots:
+    void comOK_Click();
+    void comCancel_Click();
+
+private:
+    void load();
+    void scrRezokStart_Change(int value);
+    void scrRezokEnd_Change(int value);
+    bool recordsLoaded() const;
+    // After each card: the next card's caption, and whether the user asked to stop.
+    bool cardDone(int done, int total);
+
+    PrintRun& m_run;
+    const AddressBook& m_book;
+    Host& m_host;
+    std::function<void()> m_cardPrinted;
+    QLabel* m_txtRezokStart = nullptr;
+    QLabel* m_txtRezokEnd = nullptr;
+    QScrollBar* m_scrRezokStart = nullptr;
+    QScrollBar* m_scrRezokEnd = nullptr;
+    QProgressDialog* m_progress = nullptr;
+};
+
+// The progress caption while card `n` of `m` is printed.
+QString RangeProgressText(int n, int m);
+
+} // namespace varnel
