@@ -7,6 +7,7 @@
 #include "app/print_targets.h"
 #include "app/program_state.h"
 #include "app/qt_host.h"
+#include "app/single_instance.h"
 #include "print/font_map.h"
 #include "settings/settings_path.h"
 
@@ -46,8 +47,11 @@ int RunDesktop(int argc, char** argv) {
                                   ? QFile::decodeName(QByteArray::fromStdString(*options.pdfDir))
                                   : DefaultPdfFolder(QFile::decodeName(QByteArray::fromStdString(settingsPath)));
 
-    auto state = std::make_unique<ProgramState>();
     QtHost host;
+    SingleInstance instance(settingsPath);
+    if (!ClaimSettingsFile(instance, host))
+        return 1;
+    auto state = std::make_unique<ProgramState>();
     DesktopPrintTarget target(host, pdfFolder, options.pdfDir.has_value());
     MainWindow window(*state, host, target, settingsPath);
     host.setParent(&window);

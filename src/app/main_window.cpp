@@ -145,6 +145,7 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
     buildControls();
     buildMenus();
     m_run.setCardShownHandler([this] { cardShown(); });
+    m_run.setCountersChangedHandler([this] { refreshCounters(); });
 
     // The designed size is the smallest one; the window grows from there and the card grows with it.
     adjustSize();

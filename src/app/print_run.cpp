@@ -56,8 +56,10 @@ void PrintRun::Print() {
         m_book.NowCount.setSignPlace(now + 1);
         ShowCard(now);
         m_book.PrintCount.setSignPlace(printed + 1);
+        countersChanged();
     } else {
         m_book.PrintCount.setSignPlace(printed + 1);
+        countersChanged();
         m_host.showMessage(kLastRecordPrintedMessage);
     }
 }
@@ -69,6 +71,7 @@ void PrintRun::Skip() {
         m_book.NowCount.setSignPlace(now + 1);
         ShowCard(now);
         m_book.SkipCount.setSignPlace(m_book.SkipCount.value() + 1);
+        countersChanged();
     } else {
         m_host.showMessage(kLastRecordMessage);
     }
@@ -78,6 +81,7 @@ void PrintRun::Back() {
     const int now = m_book.NowCount.value();
     if (now > 1) {
         m_book.NowCount.setSignPlace(now - 1);
+        countersChanged();
         ShowCard(now - 2);
     } else {
         m_host.showMessage(kFirstRecordMessage);
@@ -123,6 +127,7 @@ void PrintRun::ReadAddressFile() {
         return;
     }
     StoreReadRecords(m_book, read.records);
+    countersChanged();
     ShowCard(0);
 }
 
@@ -168,6 +173,11 @@ bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page) {
         return false;
     }
     return true;
+}
+
+void PrintRun::countersChanged() {
+    if (m_countersChanged)
+        m_countersChanged();
 }
 
 void PrintRun::ShowCard(int index) {

@@ -52,6 +52,9 @@ public:
     // Called whenever the card cells have changed, so the picture can repaint at once (also in the middle of
     // a longer run such as range printing).
     void setCardShownHandler(std::function<void()> handler) { m_cardShown = std::move(handler); }
+    // Called as soon as a counter has been set, before anything else is shown, so that a message never
+    // stands in front of a stale count.
+    void setCountersChangedHandler(std::function<void()> handler) { m_countersChanged = std::move(handler); }
 
     void Print();
     void Skip();
@@ -90,6 +93,9 @@ private:
     Host& m_host;
     PrintTarget& m_target;
     std::function<void()> m_cardShown;
+    std::function<void()> m_countersChanged;
+
+    void countersChanged();
 };
 
 } // namespace varnel

@@ -12,6 +12,7 @@ private slots:
     void startsWithSettingsAndPdfFolder();
     void withoutADisplayPointsToTheCommandLine();
     void anUnknownOptionIsAUsageError();
+    void oneProgramPerSettingsFile();
 
 private:
     static QProcessEnvironment Environment(bool withDisplay) {
@@ -58,6 +59,52 @@ void DesktopStartTest::anUnknownOptionIsAUsageError() {
     program.start(QStringLiteral(VARNEL_PROGRAM), {QStringLiteral("--no-such-option")});
     QVERIFY(program.waitForFinished(15000));
     QCOMPARE(program.exitCode(), 2);
+}
+
+// The first line of the lock file: the process id of the program that holds it.
+static qint64 LockHolder(const QString& lockPath) {
+    QFile lock(lockPath);
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readLine().trimmed().toLongLong();
+}
+
+void DesktopStartTest::oneProgramPerSettingsFile() {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("varnel32.ini"));
+    const QString lock = settings + QStringLiteral(".lock");
+    const QStringList args = {QStringLiteral("--settings"), settings, QStringLiteral("--pdf-dir"),
+                              dir.filePath("pdfs")};
+    QProcess first;
+    first.setProcessEnvironment(Environment(true));
+    first.start(QStringLiteral(VARNEL_PROGRAM), args);
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 15000);
+    const qint64 firstPid = first.processId();
+    QCOMPARE(LockHolder(lock), firstPid);
+
+    // The second start only says that the program is running (a message box nobody answers here); it never
+    // takes the lock.
+    QProcess second;
+    second.setProcessEnvironment(Environment(true));
+    second.start(QStringLiteral(VARNEL_PROGRAM), args);
+    QVERIFY(second.waitForStarted());
+    QTest::qWait(1000);
+    QCOMPARE(LockHolder(lock), firstPid);
+    second.kill();
+    second.waitForFinished();
+
+    // A program that crashed leaves its lock behind; the next start takes it over.
+    first.kill();
+    first.waitForFinished();
+    QCOMPARE(LockHolder(lock), firstPid);
+    QProcess third;
+    third.setProcessEnvironment(Environment(true));
+    third.start(QStringLiteral(VARNEL_PROGRAM), args);
+    QVERIFY(third.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(LockHolder(lock), third.processId(), 15000);
+    third.kill();
+    third.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(DesktopStartTest)

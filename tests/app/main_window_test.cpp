@@ -95,6 +95,7 @@ private slots:
     void aShortSettingsFileEndsWithoutWritingIt();
     void aSettingsFileThatCannotBeCreatedStillStarts();
     void printWritesNumberedPdfFiles();
+    void thePanelsAreRightWhileAMessageShows();
     void printContinuesAfterTheHighestPdfThere();
     void itemsOfLaterVersionsSaySo_data();
     void itemsOfLaterVersionsSaySo();
@@ -432,6 +433,21 @@ void MainWindowTest::printWritesNumberedPdfFiles() {
     click("comPrint");
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001.pdf", "card-0002.pdf"}));
     QCOMPARE(panels(), (QStringList{" 3", " 3", " 2", "0"}));
+}
+
+void MainWindowTest::thePanelsAreRightWhileAMessageShows() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    QList<QStringList> seen;
+    m_host->whileShown = [&] { seen << panels(); };
+    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    click("comPrint");
+    click("comPrint");
+    m_host->expectMessage(kLastRecordPrintedMessage);
+    click("comPrint");
+    m_host->expectMessage(kLastRecordMessage);
+    click("comSkip");
+    QCOMPARE(seen, (QList<QStringList>{{"1", " 3", "0", "0"}, {" 3", " 3", " 3", "0"}, {" 3", " 3", " 3", "0"}}));
 }
 
 void MainWindowTest::printContinuesAfterTheHighestPdfThere() {

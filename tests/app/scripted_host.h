@@ -37,10 +37,14 @@ public:
 
     void showMessage(std::u32string_view text) override {
         messages.push_back(ToUtf8(text));
+        if (whileShown)
+            whileShown();
         take(Kind::Message, text);
     }
     bool askOkCancel(std::u32string_view text) override {
         messages.push_back(ToUtf8(text));
+        if (whileShown)
+            whileShown();
         const Step* step = take(Kind::Question, text);
         return step && step->ok;
     }
@@ -69,6 +73,8 @@ public:
         return left;
     }
 
+    // Runs while each message or question is on screen, to look at what the window behind it shows.
+    std::function<void()> whileShown;
     std::vector<std::string> messages; // every message and question shown, UTF-8, in order
     std::vector<std::string> filters;  // the filter of every file dialog
     int beeps = 0;

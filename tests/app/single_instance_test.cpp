@@ -1,0 +1,105 @@
+// One program per settings file: a second start on the same file says so and goes no further, a lock left by
+// a crashed program is taken over, and where no lock can be made the program runs without one.
+#include "app/single_instance.h"
+
+#include "scripted_host.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace varnel {
+namespace {
+
+using testing::ScriptedHost;
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_host.setOnUnexpected([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    void TearDown() override { EXPECT_TRUE(m_host.unanswered().empty()); }
+    std::string path(const char* name) const {
+        return QFile::encodeName(m_dir.filePath(QLatin1String(name))).toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedHost m_host;
+};
+
+TEST_F(SingleInstanceTest, ASecondStartOnTheSameSettingsFileSaysSoAndStops) {
+    auto first = std::make_unique<SingleInstance>(path("varnel32.ini"));
+    EXPECT_TRUE(ClaimSettingsFile(*first, m_host));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("varnel32.ini.lock"))));
+
+    SingleInstance second(path("varnel32.ini"));
+    m_host.expectMessage(U"ヴァーネル－３２は既に起動しています。");
+    EXPECT_FALSE(ClaimSettingsFile(second, m_host));
+
+    // Another settings file is another program's business.
+    SingleInstance other(path("other.ini"));
+    EXPECT_EQ(other.claim(), SingleInstance::Claim::Acquired);
+
+    // Once the first has ended, the next start goes ahead.
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("varnel32.ini.lock"))));
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::Acquired);
+}
+
+TEST_F(SingleInstanceTest, ALinkToTheSettingsFileMeetsTheSameLock) {
+    QFile file(m_dir.filePath(QStringLiteral("varnel32.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(
+        QFile::link(m_dir.filePath(QStringLiteral("varnel32.ini")), m_dir.filePath(QStringLiteral("link.ini"))));
+    SingleInstance first(path("varnel32.ini"));
+    SingleInstance second(path("link.ini"));
+    EXPECT_EQ(first.claim(), SingleInstance::Claim::Acquired);
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::AlreadyRunning);
+}
+
+TEST_F(SingleInstanceTest, ALockOfACrashedProgramIsTakenOverButNotOneThatIsOnlyOld) {
+    const QString lockPath = m_dir.filePath(QStringLiteral("varnel32.ini.lock"));
+    // A program that took the lock and died without giving it back.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        ::_exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+    SingleInstance next(path("varnel32.ini"));
+    EXPECT_EQ(next.claim(), SingleInstance::Claim::Acquired);
+
+    // A program that has been running for hours still holds its lock.
+    const utimbuf hoursAgo{::time(nullptr) - 5 * 3600, ::time(nullptr) - 5 * 3600};
+    ASSERT_EQ(::utime(QFile::encodeName(lockPath).constData(), &hoursAgo), 0);
+    SingleInstance late(path("varnel32.ini"));
+    EXPECT_EQ(late.claim(), SingleInstance::Claim::AlreadyRunning);
+}
+
+TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheProgramRunsWithoutOne) {
+    SingleInstance missingFolder(path("no-such-folder/varnel32.ini"));
+    EXPECT_EQ(missingFolder.claim(), SingleInstance::Claim::Unavailable);
+    EXPECT_TRUE(ClaimSettingsFile(missingFolder, m_host));
+    if (::geteuid() != 0) { // root may write anywhere
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        SingleInstance readOnly(path("varnel32.ini"));
+        EXPECT_EQ(readOnly.claim(), SingleInstance::Claim::Unavailable);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+} // namespace
+} // namespace varnel
