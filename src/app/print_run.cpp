@@ -148,6 +148,7 @@ void PrintRun::PrintRange(int first, int last, const std::function<bool(int done
             ShowCard(record);
         }
         m_book.PrintCount.setSignPlace(m_book.PrintCount.value() + 1);
+        countersChanged();
         return true;
     };
     auto goOn = [&](int record) { return !afterCard || afterCard(record - first + 1, cards); };
