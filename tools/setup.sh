@@ -8,6 +8,7 @@ VARNEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont fonts-noto-cjk
     poppler-utils
+    libharfbuzz-dev
 )
 
 varnel_install_missing() {

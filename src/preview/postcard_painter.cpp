@@ -1,6 +1,7 @@
 #include "preview/postcard_painter.h"
 
 #include "print/font_map.h"
+#include "print/placement_painter.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -192,12 +193,21 @@ public:
             if (baseline - m_ascent > box.bottom())
                 break;
             if (!line.isEmpty())
-                m_p.drawText(QPointF(box.left(), baseline), line);
+                drawLine(line, QPointF(box.left(), baseline), c.verticalForm);
             baseline += m_lineSpacing;
         }
     }
 
 private:
+    // The same shaping as the printed card, so that a column shows the glyphs it prints with.
+    void drawLine(const QString& line, QPointF baseline, bool verticalForm) {
+        double lineAscent = m_ascent;
+        const QList<QGlyphRun> runs = ShapeCardText(m_font, line, m_p.device(), verticalForm, &lineAscent);
+        const QPointF origin(baseline.x(), baseline.y() - lineAscent);
+        for (const QGlyphRun& run : runs)
+            m_p.drawGlyphRun(origin, run);
+    }
+
     void selectFont(const PreviewCell& c) {
         // A glyph larger than this shows as a blot clipped by its cell anyway; keeping it bounded keeps the
         // glyph cache small.
@@ -209,9 +219,9 @@ private:
         m_size = size;
         m_bold = c.bold;
         m_haveFont = true;
-        const QFont font = CardFont(QString::fromStdU32String(c.face), size, c.bold);
-        m_p.setFont(font);
-        const QFontMetricsF metrics(font, m_p.device());
+        m_font = CardFont(QString::fromStdU32String(c.face), size, c.bold);
+        m_p.setFont(m_font);
+        const QFontMetricsF metrics(m_font, m_p.device());
         m_ascent = metrics.ascent();
         m_lineSpacing = metrics.lineSpacing();
     }
@@ -219,6 +229,7 @@ private:
     QPainter& m_p;
     double m_pointScale = 1.0;
     bool m_haveFont = false;
+    QFont m_font;
     std::u32string m_face;
     double m_size = 0;
     bool m_bold = false;

@@ -175,6 +175,18 @@ void PreviewLayout::DisplayCard(int index, const AddressBook& book, const Settin
 
     DisplayKeisyou(hon, sN.size(), namePitch, shownRenmei > 0, settings);
     DisplaySasi(settings);
+    MarkVerticalForms(settings);
+}
+
+void PreviewLayout::MarkVerticalForms(const Settings& settings) {
+    const bool wanted = settings.TateGlyph != U"N";
+    for (CellGroup g :
+         {CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu, CellGroup::Name, CellGroup::Renmei,
+          CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou, CellGroup::SasiAddr, CellGroup::SasiName}) {
+        PreviewCell* cells = const_cast<PreviewCell*>(group(g));
+        for (int i = 0, n = cellCount(g); i < n; ++i)
+            cells[i].verticalForm = wanted;
+    }
 }
 
 void PreviewLayout::DisplayPostNo(const std::u32string& postNo, const Settings& settings) {

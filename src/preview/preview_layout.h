@@ -21,6 +21,9 @@ struct PreviewCell {
     double size = 0; // points
     bool bold = false;
     std::u32string caption;
+    // The caption stands in a vertical column (one character per line): its characters are drawn with the
+    // font's vertical forms where they have one. Which glyph is drawn, never where.
+    bool verticalForm = false;
 };
 
 // The screen scale of a printed point size: Int(p x 0.78 + 0.5).
@@ -96,6 +99,7 @@ private:
     void DisplayKeisyou(const std::u32string& hon, std::size_t nameLength, int namePitch, bool withRenmei,
                         const Settings& settings);
     void DisplaySasi(const Settings& settings);
+    void MarkVerticalForms(const Settings& settings);
 
     std::array<PreviewCell, kPostNoCells> m_postNo;
     std::array<std::array<PreviewCell, kAddrCells>, 3> m_addr;

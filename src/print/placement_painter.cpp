@@ -2,6 +2,7 @@
 
 #include "print/font_map.h"
 #include "print/print_engine.h"
+#include "print/vertical_forms.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -61,12 +62,9 @@ PlacementPainter::DeviceFont& PlacementPainter::deviceFont(const TextPlacement& 
     return it->second;
 }
 
-const PlacementPainter::ShapedText& PlacementPainter::shaped(DeviceFont& font, const std::u32string& text,
-                                                             QPainter& painter) {
-    auto it = font.texts.find(text);
-    if (it != font.texts.end())
-        return it->second;
-    QTextLayout layout(QString::fromStdU32String(text), font.font, painter.device());
+QList<QGlyphRun> ShapeCardText(const QFont& font, const QString& text, QPaintDevice* device, bool verticalForm,
+                               double* lineAscent) {
+    QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -74,10 +72,25 @@ const PlacementPainter::ShapedText& PlacementPainter::shaped(DeviceFont& font, c
     QTextLine line = layout.createLine();
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    if (verticalForm)
+        UseVerticalForms(runs, text.toStdU32String());
+    if (lineAscent && line.isValid())
+        *lineAscent = line.ascent();
+    return runs;
+}
+
+const PlacementPainter::ShapedText& PlacementPainter::shaped(DeviceFont& font, const TextPlacement& p,
+                                                             QPainter& painter) {
+    auto& texts = p.verticalForm ? font.verticalTexts : font.texts;
+    auto it = texts.find(p.text);
+    if (it != texts.end())
+        return it->second;
     ShapedText made;
-    made.runs = layout.glyphRuns();
-    made.lineAscent = line.isValid() ? line.ascent() : font.ascent;
-    return font.texts.emplace(text, std::move(made)).first->second;
+    made.lineAscent = font.ascent;
+    made.runs =
+        ShapeCardText(font.font, QString::fromStdU32String(p.text), painter.device(), p.verticalForm, &made.lineAscent);
+    return texts.emplace(p.text, std::move(made)).first->second;
 }
 
 void PlacementPainter::draw(QPainter& painter, const std::vector<TextPlacement>& placements, QPointF offsetMm) {
@@ -88,7 +101,7 @@ void PlacementPainter::draw(QPainter& painter, const std::vector<TextPlacement>&
         if (p.text.empty() || !Usable(x) || !Usable(y) || !std::isfinite(p.fontSize))
             continue;
         DeviceFont& font = deviceFont(p, painter);
-        const ShapedText& text = shaped(font, p.text, painter);
+        const ShapedText& text = shaped(font, p, painter);
         // The line was laid out with its top at 0; move it so that its baseline sits one font ascent
         // below the cell's top, whatever fallback face a character came from.
         const QPointF origin(x * perMm.x(), y * perMm.y() + font.ascent - text.lineAscent);

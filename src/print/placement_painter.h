@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 namespace varnel {
@@ -41,9 +42,10 @@ private:
         QFont font;
         double ascent = 0; // device units
         std::unordered_map<std::u32string, ShapedText> texts;
+        std::unordered_map<std::u32string, ShapedText> verticalTexts; // with the vertical forms
     };
     DeviceFont& deviceFont(const TextPlacement& p, QPainter& painter);
-    const ShapedText& shaped(DeviceFont& font, const std::u32string& text, QPainter& painter);
+    const ShapedText& shaped(DeviceFont& font, const TextPlacement& p, QPainter& painter);
 
     // Fonts are made once per face and size and each character is shaped once per font, not once per
     // placement: a card has about a hundred texts in five or six fonts, and a run has hundreds of cards
@@ -52,6 +54,12 @@ private:
     const void* m_device = nullptr;
     double m_deviceDpi = 0;
 };
+
+// The glyphs of `text` in `font` laid out as one line with its top at 0, without wrapping, and with the
+// vertical form of a single character that takes one when `verticalForm` is set. The PDF, the printer and
+// the on-screen card all draw their text from here.
+QList<QGlyphRun> ShapeCardText(const QFont& font, const QString& text, QPaintDevice* device, bool verticalForm,
+                               double* lineAscent = nullptr);
 
 // Thin red lines for checking a layout against a real card: the card's outline, the seven postcode boxes
 // and the stamp area, with the card's top-left corner at `cardMm`.

@@ -38,6 +38,10 @@ double Number(const std::u32string& text) {
     return NumberValue(text);
 }
 
+bool VerticalFormsWanted(const Settings& s) {
+    return s.TateGlyph != U"N";
+}
+
 // Where the card sits on the sheet and how far each element is moved from its place.
 struct CardOrigin {
     double ch = 0;
@@ -56,28 +60,35 @@ struct CardOrigin {
 // Collects placements under the font most recently set, as the printer keeps its font between texts.
 class PlacementList {
 public:
-    explicit PlacementList(std::vector<TextPlacement>& out) : m_out(out) {}
+    PlacementList(std::vector<TextPlacement>& out, const Settings& s)
+        : m_out(out), m_verticalForms(VerticalFormsWanted(s)) {}
 
     void setFont(const std::u32string& face, double size) {
         m_face = face;
         m_size = float(size);
     }
 
-    void put(double x, double y, std::u32string text) {
-        if (text.empty())
-            return;
-        m_out.push_back(TextPlacement{m_face, m_size, true, false, float(x), float(y), std::move(text)});
-    }
+    // A text read left to right: the postcodes.
+    void put(double x, double y, std::u32string text) { add(x, y, std::move(text), false); }
+    // A character that stands in a vertical column.
+    void putInColumn(double x, double y, std::u32string text) { add(x, y, std::move(text), m_verticalForms); }
 
     // One character per cell downwards from y0; only the first `cells` characters of the text.
     void column(std::u32string_view text, double x, double y0, double step, size_t cells) {
         const size_t n = std::min(cells, text.size());
         for (size_t k = 0; k < n; ++k)
-            put(x, y0 + double(k) * step, std::u32string(1, text[k]));
+            putInColumn(x, y0 + double(k) * step, std::u32string(1, text[k]));
     }
 
 private:
+    void add(double x, double y, std::u32string text, bool verticalForm) {
+        if (text.empty())
+            return;
+        m_out.push_back(TextPlacement{m_face, m_size, true, false, float(x), float(y), std::move(text), verticalForm});
+    }
+
     std::vector<TextPlacement>& m_out;
+    bool m_verticalForms = true;
     std::u32string m_face;
     float m_size = 0;
 };
@@ -140,7 +151,7 @@ void AppendKeisyou(PlacementList& list, std::u32string_view h, size_t nameLength
     list.setFont(s.FontName[2], Number(s.FontSize[2]) + delta);
     const double x = o.ch + columnX + o.h[kElemName] - 0.5 * delta + o.h[kElemKeisyou];
     for (size_t k = 0; k < h.size(); ++k)
-        list.put(x, o.cv + kNameTop + double(nameLength + k) * w + o.v[kElemKeisyou], std::u32string(1, h[k]));
+        list.putInColumn(x, o.cv + kNameTop + double(nameLength + k) * w + o.v[kElemKeisyou], std::u32string(1, h[k]));
 }
 
 void AppendName(PlacementList& list, std::u32string_view n, double w, const Settings& s, const CardOrigin& o) {
@@ -170,11 +181,11 @@ bool AppendJointName(PlacementList& list, AddressBook& book, const AddressRecord
     const double x = o.ch + kJointX + o.h[kElemName];
     const double top = o.cv + kNameTop + o.v[kElemName];
     if (e == 1) {
-        list.put(x, top + JointNameSingleOffset(t, f, w), j);
+        list.putInColumn(x, top + JointNameSingleOffset(t, f, w), j);
     } else {
         const double p = JointNamePitch(f, w, e);
         for (int k = 0; k < e; ++k)
-            list.put(x, top + double(t) * w + double(k) * p, std::u32string(1, j[size_t(k)]));
+            list.putInColumn(x, top + double(t) * w + double(k) * p, std::u32string(1, j[size_t(k)]));
     }
     return true;
 }
@@ -258,7 +269,7 @@ std::vector<TextPlacement> PrintCard(int index, AddressBook& book, const Setting
     out.reserve(128);
     const AddressRecord& r = book.entry(index);
     const CardOrigin o(s);
-    PlacementList list(out);
+    PlacementList list(out, s);
 
     // Step 1, opening the page and choosing millimetres, belongs to the page sink.
     AppendPostNo(list, r, s, o);

@@ -13,6 +13,9 @@ struct TextPlacement {
     float x = 0; // mm to the right of the origin: left edge of the character cell
     float y = 0; // mm below the origin: top edge of the character cell
     std::u32string text;
+    // A character of a vertical column, drawn with the font's vertical form where it has one (brackets
+    // turned, small kana and commas moved up and right). Which glyph is drawn, never where.
+    bool verticalForm = false;
 
     bool operator==(const TextPlacement&) const = default;
 };

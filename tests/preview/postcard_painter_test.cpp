@@ -113,6 +113,32 @@ TEST_F(PostcardPainterTest, CaptionsAreDrawnInTheirCells) {
     EXPECT_GT(DarkPixels(image, CellBox(layout.cell(CellGroup::NameKeisyou, 0))), 40);
 }
 
+TEST_F(PostcardPainterTest, ColumnsShowTheVerticalFormsUnlessTateGlyphIsN) {
+    // The comma of a column moves to the upper right of its cell, as it prints; "N" keeps the horizontal one.
+    book.entry(0).Addr1 = U"、";
+    settings.SasiAddr[1] = U"、";
+    settings.Sasidasi = U"Y";
+    const QImage vertical = Render();
+    settings.TateGlyph = U"N";
+    const QImage horizontal = Render();
+    for (const PreviewCell* cell : {&layout.cell(CellGroup::Addr1, 0), &layout.cell(CellGroup::SasiAddr, 0)}) {
+        const QRect box = CellBox(*cell);
+        const QRect upperRight(box.center().x(), box.top(), box.width() / 2, box.height() / 2);
+        const QRect firstLine(box.left(), box.top(), box.width(), int(cell->size * 2));
+        const int vInk = DarkPixels(vertical, firstLine), hInk = DarkPixels(horizontal, firstLine);
+        EXPECT_GT(vInk, 0);
+        EXPECT_GT(hInk, 0);
+        EXPECT_GT(DarkPixels(vertical, upperRight), DarkPixels(horizontal, upperRight));
+    }
+    // Characters without a vertical form draw the same either way.
+    book.entry(0).Addr1 = U"東京";
+    settings.SasiAddr[1] = U"東京";
+    settings.TateGlyph.clear();
+    const QImage before = Render();
+    settings.TateGlyph = U"N";
+    EXPECT_EQ(before, Render());
+}
+
 TEST_F(PostcardPainterTest, SenderLinesReadDownwardsOnlyWhenShown) {
     settings.SasiAddr[1] = U"東京都千代田区";
     const PreviewCell& line = layout.cell(CellGroup::SasiAddr, 0);

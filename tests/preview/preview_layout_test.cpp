@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -657,6 +659,23 @@ TEST_F(PreviewLayoutTest, SenderShownOnlyWithSasidasi) {
 }
 
 // --- indices outside the book, and what DisplayCard leaves alone ---
+
+TEST_F(PreviewLayoutTest, ColumnCellsAskForVerticalFormsUnlessTateGlyphIsN) {
+    const CellGroup across[] = {CellGroup::PostNo, CellGroup::SasiPostNo};
+    for (const char* tate : {"", "Y", "N"}) {
+        SCOPED_TRACE(tate);
+        settings.TateGlyph = FromUtf8(tate);
+        layout.DisplayCard(0, book, settings);
+        const bool wanted = std::string(tate) != "N";
+        for (CellGroup g : {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
+                            CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
+                            CellGroup::SasiPostNo, CellGroup::SasiAddr, CellGroup::SasiName}) {
+            const bool column = std::find(std::begin(across), std::end(across), g) == std::end(across);
+            for (int i = 0; i < PreviewLayout::cellCount(g); ++i)
+                EXPECT_EQ(wanted && column, layout.cell(g, i).verticalForm);
+        }
+    }
+}
 
 TEST_F(PreviewLayoutTest, IndexOutsideTheBookEmptiesTheCard) {
     settings.Sasidasi = U"Y";

@@ -787,6 +787,21 @@ TEST(PrintCard, SevenDigitsAreCentredInTheirBoxes) {
     }
 }
 
+TEST(PrintCard, ColumnCharactersAskForVerticalFormsUnlessTateGlyphIsN) {
+    for (const char* tate : {"", "Y", "N"}) {
+        SCOPED_TRACE(tate);
+        Settings s = SettingsWithSender();
+        s.TateGlyph = FromUtf8(tate);
+        AddressBook book = BookWith(FullRecord());
+        const bool wanted = std::string(tate) != "N";
+        for (const TextPlacement& p : PrintCard(0, book, s)) {
+            // Only the postcode and the sender postcode are set in the postcode face, and they read across.
+            const bool inColumn = p.fontName != s.FontName[0];
+            EXPECT_EQ(wanted && inColumn, p.verticalForm) << ToUtf8(p.text);
+        }
+    }
+}
+
 TEST(PrintCard, RecordingSinkKeepsOnePagePerCard) {
     Settings s = DefaultSettings();
     AddressBook book = BookWith(SampleRecord());
