@@ -5,6 +5,7 @@
 #include "app/joint_name_window.h"
 #include "app/program_state.h"
 #include "app/range_print_window.h"
+#include "app/record_list.h"
 #include "app/window_geometry.h"
 #include "data/address_book.h"
 #include "data/format_description_window.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -200,6 +202,12 @@ void MainWindow::buildControls() {
     for (QWidget* w : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->setGeometry(InColumn(w->geometry()));
 
+    m_list = new RecordListPanel(
+        m_state.book, [this](int index) { return m_run.printedInRun(index); }, client);
+    m_cardRow->addWidget(m_list, 1);
+    m_list->hide();
+    connect(m_list, &RecordListPanel::recordChosen, this, &MainWindow::goToRecordIndex);
+
     // The grey-over-white rule under the menu bar runs over the picture's top edge.
     client->setTopRule(EtchedRule(client, "linTop", 0, 0, client->width()));
 
@@ -246,6 +254,11 @@ void MainWindow::buildMenus() {
     menEdit->setObjectName(QStringLiteral("menEdit"));
     addItem(menEdit, "menHensyu", QStringLiteral("データの修正(&T)..."), &MainWindow::menHensyu_Click);
     menEdit->addSeparator();
+    m_menList = addItem(menEdit, "menList", QStringLiteral("一覧(&L)"), &MainWindow::menList_Click);
+    m_menList->setCheckable(true);
+    m_menList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addItem(menEdit, "menGoTo", QStringLiteral("レコード番号へ移動(&G)..."), &MainWindow::menGoTo_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     QAction* menDesignSize =
         addItem(menEdit, "menDesignSize", QStringLiteral("標準の大きさに戻す(&Z)"), &MainWindow::menDesignSize_Click);
     menDesignSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -279,6 +292,7 @@ bool MainWindow::startUp() {
             return false;
         m_saveFailureShown = true;
     }
+    setListVisible(m_state.settings.ListVisible == U"Y");
     resizeToStoredSize();
     moveToStoredPosition();
     m_state.preview.InitDisplay();
@@ -330,6 +344,54 @@ void MainWindow::menDesignSize_Click() {
     resizeClientTo(designedClientSize());
 }
 
+void MainWindow::setListVisible(bool visible) {
+    m_menList->setChecked(visible);
+    m_state.settings.ListVisible = visible ? U"Y" : U"";
+    const bool shown = !m_list->isHidden();
+    if (shown == visible)
+        return;
+    // The card keeps the space it had: the window grows by the panel, and shrinks by it again.
+    const QSize client = centralWidget()->size();
+    const int panelWidth = shown ? m_list->width() : m_list->minimumWidth();
+    m_list->setVisible(visible);
+    if (visible)
+        m_list->refresh();
+    // The smallest size changes with the panel; the layouts say so now, not at the next event.
+    m_clientLayout->activate();
+    layout()->activate();
+    if (isVisible())
+        resizeClientTo(QSize(client.width() + (visible ? panelWidth : -panelWidth), client.height()));
+}
+
+void MainWindow::menList_Click() {
+    setListVisible(m_menList->isChecked());
+    if (m_menList->isChecked())
+        m_list->searchBox()->setFocus();
+}
+
+void MainWindow::goToRecordIndex(int index) {
+    m_run.GoTo(index + 1);
+    refreshCounters();
+}
+
+void MainWindow::menGoTo_Click() {
+    const int total = m_state.book.RecordCount.value();
+    if (!m_state.book.RecordCount.isSet() || total < 1) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmGoTo"));
+    dialog.setWindowTitle(Q(kProgramTitle));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setLabelText(QStringLiteral("レコード番号 (1～%1):").arg(total));
+    dialog.setIntRange(1, std::min(total, AddressBook::kEntries));
+    dialog.setIntValue(std::clamp(m_state.book.NowCount.value(), 1, total));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    goToRecordIndex(dialog.intValue() - 1);
+}
+
 void MainWindow::storePositionAndSave() {
     if (!m_started)
         return;
@@ -357,6 +419,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::refreshCounters() {
+    m_list->refresh();
     m_txtNowCount->setText(Q(m_state.book.NowCount.panelText()));
     m_txtRecordCount->setText(Q(m_state.book.RecordCount.panelText()));
     m_txtPrintCount->setText(Q(m_state.book.PrintCount.panelText()));

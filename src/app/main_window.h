@@ -19,6 +19,7 @@ namespace varnel {
 
 class Host;
 class PostcardPicture;
+class RecordListPanel;
 struct ProgramState;
 
 inline constexpr std::u32string_view kNotSupportedMessage = U"このバージョンではサポートしていません。";
@@ -41,8 +42,13 @@ public:
     Host& host() { return m_host; }
     const std::string& settingsPath() const { return m_settingsPath; }
 
-    // The counter panels from the book's counters.
+    // The counter panels from the book's counters, and the record list from the book.
     void refreshCounters();
+
+    // The record list panel beside the card (its model takes a per-record problem check).
+    RecordListPanel* recordList() const { return m_list; }
+    // Shows or hides the record list; the window grows or shrinks by the panel so the card keeps its size.
+    void setListVisible(bool visible);
 
 public slots:
     void comPrint_Click();
@@ -63,6 +69,12 @@ public slots:
     void menAbout_Click();
     // Back to the designed size (Ctrl+0): the card as drawn at 15 twips per pixel.
     void menDesignSize_Click();
+    // The record list on or off (Ctrl+L).
+    void menList_Click();
+    // Asks for a record number and makes it the current record (Ctrl+G).
+    void menGoTo_Click();
+    // Record `index` (from 0) becomes the current one; the printed and skipped counts stay.
+    void goToRecordIndex(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +102,8 @@ private:
     QBoxLayout* m_clientLayout = nullptr;
     QBoxLayout* m_cardRow = nullptr;
     PostcardPicture* m_picture = nullptr;
+    RecordListPanel* m_list = nullptr;
+    QAction* m_menList = nullptr;
     QLabel* m_txtNowCount = nullptr;
     QLabel* m_txtRecordCount = nullptr;
     QLabel* m_txtPrintCount = nullptr;

@@ -127,6 +127,7 @@ void PrintRun::ReadAddressFile() {
         return;
     }
     StoreReadRecords(m_book, read.records);
+    m_printed.assign(AddressBook::kEntries, false);
     countersChanged();
     ShowCard(0);
 }
@@ -143,6 +144,7 @@ void PrintRun::PrintRange(int first, int last, const std::function<bool(int done
     auto printOne = [&](int record, const std::vector<TextPlacement>& page) {
         if (!PrintPageDocument(page))
             return false;
+        markPrinted(record - 1);
         if (last > record) {
             m_book.NowCount.setSignPlace(record + 1);
             ShowCard(record);
@@ -159,6 +161,8 @@ bool PrintRun::PrintCardDocument(int index) {
     bool printed = false;
     PrintCardRange(m_book, m_settings, index + 1, index + 1,
                    [&](int, const std::vector<TextPlacement>& page) { return printed = PrintPageDocument(page); });
+    if (printed)
+        markPrinted(index);
     return printed;
 }
 
@@ -176,9 +180,29 @@ bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page) {
     return true;
 }
 
+void PrintRun::markPrinted(int index) {
+    if (!AddressBook::isEntryIndex(index))
+        return;
+    m_printed.resize(AddressBook::kEntries, false);
+    m_printed[size_t(index)] = true;
+}
+
 void PrintRun::countersChanged() {
     if (m_countersChanged)
         m_countersChanged();
+}
+
+bool PrintRun::GoTo(int number) {
+    if (!m_book.RecordCount.isSet() || number < 1 || number > m_book.RecordCount.value() ||
+        !AddressBook::isEntryIndex(number - 1))
+        return false;
+    m_book.NowCount.setSignPlace(number);
+    ShowCard(number - 1);
+    return true;
+}
+
+bool PrintRun::printedInRun(int index) const {
+    return index >= 0 && size_t(index) < m_printed.size() && m_printed[size_t(index)];
 }
 
 void PrintRun::ShowCard(int index) {

@@ -83,6 +83,12 @@ public:
     // over from an earlier, longer list is never shown.
     void ShowCard(int index);
 
+    // Makes record `number` (from 1) of the current list the current record and shows it; the printed and
+    // skipped counts stay as they are. False, changing nothing, when the list has no such record.
+    bool GoTo(int number);
+    // Whether entry `index` has been printed since the current list was read.
+    bool printedInRun(int index) const;
+
 private:
     // The placements as one print document; false after the failure has been reported.
     bool PrintPageDocument(const std::vector<TextPlacement>& page);
@@ -96,6 +102,8 @@ private:
     std::function<void()> m_countersChanged;
 
     void countersChanged();
+    void markPrinted(int index);
+    std::vector<bool> m_printed; // by entry index: printed since the list was read
 };
 
 } // namespace varnel

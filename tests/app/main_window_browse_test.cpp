@@ -5,6 +5,7 @@
 
 #include "app/print_targets.h"
 #include "app/program_state.h"
+#include "app/record_list.h"
 #include "app/window_geometry.h"
 #include "preview/postcard_picture.h"
 #include "print/font_map.h"
@@ -15,9 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +44,27 @@ QString Q(std::u32string_view text) {
     return QString::fromStdU32String(std::u32string(text));
 }
 
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// 200 records: every 25th named in katakana, record 77 with the postcode 123-4567, every 40th at block １－２.
+QByteArray TwoHundredRecords() {
+    std::string bytes;
+    for (int i = 1; i <= 200; ++i) {
+        const QString number = QString::number(i);
+        const QString name = (i % 25 == 0 ? QStringLiteral("ヤマダ　") : QStringLiteral("佐藤　")) + number;
+        const QString postNo =
+            i == 77 ? QStringLiteral("123-4567") : QStringLiteral("100-%1").arg(i, 4, 10, QChar('0'));
+        const QString addr2 = i % 40 == 0 ? QStringLiteral("丸の内１－２") : QStringLiteral("丸の内３－４");
+        const QString line =
+            QStringLiteral("\"%1\",\"%2\",\"東京都千代田区\",\"%3\",\"\"\r\n").arg(name, postNo, addr2);
+        bytes += EncodeCp932(line.toStdU32String());
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
 } // namespace
 
 class MainWindowBrowseTest : public QObject {
@@ -54,6 +81,15 @@ private slots:
     void focusStartsOnPrint();
     void keysPressTheButtons_data();
     void keysPressTheButtons();
+    void theListShowsTheRecordsAndFollowsAnEdit();
+    void searchNarrowsTheList_data();
+    void searchNarrowsTheList();
+    void choosingARowMovesOnlyTheCurrentRecord();
+    void printedRecordsAreMarked();
+    void theListPanelIsRememberedAndGrowsTheWindow();
+    void ctrlGAsksForARecordNumber();
+    void problemMarksComeFromTheCheckGiven();
+    void screenshotEnlargedWithTheList();
 
 private:
     bool startWindow();
@@ -78,6 +114,17 @@ private:
         QCoreApplication::processEvents();
     }
     QSize client() const { return m_window->centralWidget()->size(); }
+    RecordListPanel* list() const { return m_window->recordList(); }
+    QString cellText(int row, int column) const {
+        return list()->table()->model()->index(row, column).data().toString();
+    }
+    void openTwoHundred() {
+        const QString path = m_dir->filePath(QStringLiteral("two_hundred.csv"));
+        QVERIFY(WriteAll(path, TwoHundredRecords()));
+        m_host->expectOpen(Path(path));
+        action("menOpenKj")->trigger();
+        QCOMPARE(panels().at(1), QStringLiteral(" 200"));
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_settingsPath;
@@ -233,6 +280,186 @@ void MainWindowBrowseTest::keysPressTheButtons() {
     QTRY_COMPARE(panels(), after);
     // The caption keeps its full-width letters; the key stands apart from it.
     QVERIFY(!pressed->text().contains(QLatin1Char('&')));
+}
+
+void MainWindowBrowseTest::theListShowsTheRecordsAndFollowsAnEdit() {
+    QVERIFY(startWindow());
+    QCOMPARE(action("menList")->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    action("menList")->trigger();
+    QVERIFY(list()->isVisible());
+    QCOMPARE(list()->table()->model()->rowCount(), 0);
+    openFixture("three_records.csv");
+    QCOMPARE(list()->table()->model()->rowCount(), 3);
+    QCOMPARE((QStringList{cellText(1, RecordListModel::ColNumber), cellText(1, RecordListModel::ColName),
+                          cellText(1, RecordListModel::ColPostNo), cellText(1, RecordListModel::ColAddr1)}),
+             (QStringList{"2", "佐藤花子", "234-5678", "大阪府大阪市"}));
+    // The record editor writes into the book and the window redraws; the list reads the book itself.
+    m_state->book.entry(1).Name = U"佐藤次郎";
+    m_state->book.entry(3).Name = U"高橋四郎";
+    m_state->book.RecordCount.setPlain(4);
+    m_window->refreshCounters();
+    QCOMPARE(list()->table()->model()->rowCount(), 4);
+    QCOMPARE(cellText(1, RecordListModel::ColName), QStringLiteral("佐藤次郎"));
+    QCOMPARE(cellText(3, RecordListModel::ColName), QStringLiteral("高橋四郎"));
+}
+
+void MainWindowBrowseTest::searchNarrowsTheList_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QList<int>>("records"); // 0-based
+    QTest::newRow("nothing typed") << "" << QList<int>{};
+    QTest::newRow("half-width katakana finds full-width") << "ﾔﾏﾀﾞ" << QList<int>{24, 49, 74, 99, 124, 149, 174, 199};
+    QTest::newRow("name and number as two words") << "ヤマダ 175" << QList<int>{174};
+    QTest::newRow("name without its space") << "ヤマダ175" << QList<int>{174};
+    QTest::newRow("a number anywhere") << "50" << QList<int>{49, 149};
+    QTest::newRow("postcode with the hyphen") << "123-4567" << QList<int>{76};
+    QTest::newRow("postcode without the hyphen") << "1234567" << QList<int>{76};
+    QTest::newRow("postcode, full-width digits") << "１２３４５６７" << QList<int>{76};
+    QTest::newRow("half-width block number") << "1-2" << QList<int>{39, 79, 119, 159, 199};
+    QTest::newRow("full- and half-width mixed") << "１-2" << QList<int>{39, 79, 119, 159, 199};
+    QTest::newRow("with the district") << "丸の内1-2" << QList<int>{39, 79, 119, 159, 199};
+    QTest::newRow("no such record") << "鈴木" << QList<int>{-1};
+}
+
+void MainWindowBrowseTest::searchNarrowsTheList() {
+    QFETCH(QString, query);
+    QFETCH(QList<int>, records);
+    QVERIFY(startWindow());
+    action("menList")->trigger();
+    openTwoHundred();
+    list()->searchBox()->setText(query); // the way an input method delivers it
+    QCOMPARE(list()->searchBox()->text(), query);
+    if (records.isEmpty())
+        QCOMPARE(list()->shownRecords().size(), 200);
+    else if (records == QList<int>{-1})
+        QCOMPARE(list()->shownRecords(), QList<int>{});
+    else
+        QCOMPARE(list()->shownRecords(), records);
+}
+
+void MainWindowBrowseTest::choosingARowMovesOnlyTheCurrentRecord() {
+    QVERIFY(startWindow());
+    action("menList")->trigger();
+    openTwoHundred();
+    button("comSkip")->click();
+    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    button("comPrint")->click();
+    QCOMPARE(panels(), (QStringList{" 3", " 200", " 1", " 1"}));
+
+    list()->searchBox()->setText(QStringLiteral("ﾔﾏﾀﾞ"));
+    QTableView* table = list()->table();
+    const QRect row1 = table->visualRect(table->model()->index(1, RecordListModel::ColName));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row1.center());
+    QCOMPARE(panels(), (QStringList{" 50", " 200", " 1", " 1"}));
+    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("ヤ"));
+
+    // Enter on a row chooses it too; Enter in the search box takes the first row left.
+    table->setCurrentIndex(table->model()->index(3, RecordListModel::ColName));
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(panels(), (QStringList{" 100", " 200", " 1", " 1"}));
+    QTest::keyClick(list()->searchBox(), Qt::Key_Return);
+    QCOMPARE(panels(), (QStringList{" 25", " 200", " 1", " 1"}));
+    // Keys in the list never print or skip.
+    QTest::keyClick(table, Qt::Key_Space);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(panels(), (QStringList{" 25", " 200", " 1", " 1"}));
+}
+
+void MainWindowBrowseTest::printedRecordsAreMarked() {
+    QVERIFY(startWindow());
+    action("menList")->trigger();
+    openFixture("five_records.csv");
+    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    button("comPrint")->click();
+    button("comSkip")->click();
+    button("comPrint")->click();
+    QStringList marks;
+    for (int row = 0; row < 5; ++row)
+        marks << cellText(row, RecordListModel::ColPrinted);
+    QCOMPARE(marks, (QStringList{"済", "", "済", "", ""}));
+    // A new list is a new print run.
+    openFixture("five_records.csv");
+    QCOMPARE(cellText(0, RecordListModel::ColPrinted), QString());
+}
+
+void MainWindowBrowseTest::theListPanelIsRememberedAndGrowsTheWindow() {
+    QVERIFY(startWindow());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(!list()->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(list()->isVisible());
+    QVERIFY(action("menList")->isChecked());
+    // The card keeps its size: the window grew by the panel.
+    QCOMPARE(client().width(), kDesignedClient.width() + list()->width());
+    QCOMPARE(picture()->drawnPictureRect().size(), QSizeF(270, 386));
+    restartWindow();
+    QCOMPARE(Q(m_state->settings.ListVisible), QStringLiteral("Y"));
+    QVERIFY(list()->isVisible());
+    // Off again: the window gives the panel's width back.
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!list()->isVisible());
+    QCOMPARE(client(), kDesignedClient);
+    restartWindow();
+    QCOMPARE(Q(m_state->settings.ListVisible), QString());
+    QVERIFY(!list()->isVisible());
+}
+
+void MainWindowBrowseTest::ctrlGAsksForARecordNumber() {
+    QVERIFY(startWindow());
+    QCOMPARE(action("menGoTo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    m_host->expectMessage(kNoRecordMessage);
+    action("menGoTo")->trigger();
+    openFixture("five_records.csv");
+    int maximum = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        maximum = dialog->findChild<QSpinBox*>()->maximum();
+        dialog->setIntValue(4);
+        dialog->accept();
+    });
+    action("menGoTo")->trigger();
+    QCOMPARE(maximum, 5);
+    QCOMPARE(panels(), (QStringList{" 4", " 5", "0", "0"}));
+    QTimer::singleShot(0, this, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    action("menGoTo")->trigger();
+    QCOMPARE(panels(), (QStringList{" 4", " 5", "0", "0"}));
+}
+
+void MainWindowBrowseTest::problemMarksComeFromTheCheckGiven() {
+    QVERIFY(startWindow());
+    action("menList")->trigger();
+    openFixture("three_records.csv");
+    QVERIFY(list()->table()->isColumnHidden(RecordListModel::ColProblem));
+    list()->model().setProblemCheck(
+        [](int index) { return index == 1 ? QStringLiteral("住所が長すぎます") : QString(); });
+    m_window->refreshCounters();
+    QVERIFY(!list()->table()->isColumnHidden(RecordListModel::ColProblem));
+    QCOMPARE(cellText(0, RecordListModel::ColProblem), QString());
+    QCOMPARE(cellText(1, RecordListModel::ColProblem), QStringLiteral("！"));
+    QCOMPARE(list()->table()->model()->index(1, RecordListModel::ColProblem).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("住所が長すぎます"));
+}
+
+// The window enlarged with the list open and a search typed, as a user sees it; written into the folder
+// VARNEL_SCREENSHOT_DIR names, when it names one.
+void MainWindowBrowseTest::screenshotEnlargedWithTheList() {
+    QVERIFY(startWindow());
+    action("menList")->trigger();
+    openTwoHundred();
+    resizeClient(QSize(900, 560));
+    list()->searchBox()->setText(QStringLiteral("ﾔﾏﾀﾞ"));
+    list()->table()->clearSelection();
+    m_window->goToRecordIndex(74);
+    const QPixmap shot = m_window->grab();
+    QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
+    const QString folder = qEnvironmentVariable("VARNEL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(shot.save(folder + QStringLiteral("/main-window-list.png")));
 }
 
 QTEST_MAIN(MainWindowBrowseTest)

@@ -150,6 +150,42 @@ TEST_F(PrintRunTest, PrintAfterBackPrintsTheRecordShown) {
     EXPECT_EQ(panels(), (Panels{" 3", " 5", " 1", " 2"}));
 }
 
+TEST_F(PrintRunTest, GoToMovesOnlyTheCurrentRecord) {
+    open("five_records.csv");
+    run.Print();
+    run.Skip();
+    EXPECT_TRUE(run.GoTo(5));
+    EXPECT_EQ(panels(), (Panels{" 5", " 5", " 1", " 1"}));
+    EXPECT_TRUE(run.GoTo(1));
+    EXPECT_EQ(panels(), (Panels{" 1", " 5", " 1", " 1"}));
+    EXPECT_EQ(shownName(), "山田太郎");
+    for (int outside : {0, 6, -1, 1000}) {
+        EXPECT_FALSE(run.GoTo(outside)) << outside;
+        EXPECT_EQ(panels(), (Panels{" 1", " 5", " 1", " 1"}));
+    }
+}
+
+TEST_F(PrintRunTest, GoToWithoutAListChangesNothing) {
+    EXPECT_FALSE(run.GoTo(1));
+    EXPECT_EQ(panels(), (Panels{"", "", "", ""}));
+}
+
+TEST_F(PrintRunTest, PrintedMarksLastUntilTheNextListIsRead) {
+    open("five_records.csv");
+    run.Skip();
+    run.Print();
+    target.failEnd = true;
+    host.expectMessage(PrintFailedMessage(U"用紙がありません"));
+    run.Print();
+    EXPECT_FALSE(run.printedInRun(0));
+    EXPECT_TRUE(run.printedInRun(1));
+    EXPECT_FALSE(run.printedInRun(2)) << "a job that failed leaves no mark";
+    EXPECT_FALSE(run.printedInRun(-1));
+    EXPECT_FALSE(run.printedInRun(AddressBook::kEntries));
+    open("three_records.csv");
+    EXPECT_FALSE(run.printedInRun(1));
+}
+
 // Presses that only say why they cannot move; every counter and the card stay as they were.
 struct RefusedPress {
     const char* name;
