@@ -182,6 +182,10 @@ TEST_F(PrintRunTest, PrintedMarksLastUntilTheNextListIsRead) {
     EXPECT_FALSE(run.printedInRun(2)) << "a job that failed leaves no mark";
     EXPECT_FALSE(run.printedInRun(-1));
     EXPECT_FALSE(run.printedInRun(AddressBook::kEntries));
+    target.failEnd = false;
+    run.PrintRange(4, 5, {});
+    EXPECT_TRUE(run.printedInRun(3));
+    EXPECT_TRUE(run.printedInRun(4));
     open("three_records.csv");
     EXPECT_FALSE(run.printedInRun(1));
 }
