@@ -1,0 +1,6 @@
+add_executable(postcode_bench ${CMAKE_CURRENT_LIST_DIR}/postcode_bench.cpp)
+target_link_libraries(postcode_bench PRIVATE varnel_core benchmark::benchmark)
+target_compile_definitions(postcode_bench PRIVATE VARNEL_POSTCODE_TABLE="${PROJECT_BINARY_DIR}/src/postcodes.dat")
+if(TARGET postcode_table)
+    add_dependencies(postcode_bench postcode_table)
+endif()
