@@ -8,7 +8,9 @@
 #include "app/record_list.h"
 #include "app/window_geometry.h"
 #include "data/address_book.h"
+#include "data/address_file.h"
 #include "data/format_description_window.h"
+#include "editor/edit_window.h"
 #include "preview/postcard_picture.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
@@ -410,7 +412,11 @@ void MainWindow::storePositionAndSave() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The close is never refused; the settings reach the file exactly once.
+    // Only unsaved edits can keep the program open; the settings reach the file exactly once.
+    if (!m_saved && !confirmDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     if (!m_saved) {
         m_saved = true;
         storePositionAndSave();
@@ -424,6 +430,10 @@ void MainWindow::refreshCounters() {
     m_txtRecordCount->setText(Q(m_state.book.RecordCount.panelText()));
     m_txtPrintCount->setText(Q(m_state.book.PrintCount.panelText()));
     m_txtSkipCount->setText(Q(m_state.book.SkipCount.panelText()));
+}
+
+bool MainWindow::confirmDiscardEdits() {
+    return ConfirmDiscardEdits(m_state.book, m_host);
 }
 
 void MainWindow::cardShown() {
@@ -447,21 +457,30 @@ void MainWindow::comBack_Click() {
 }
 
 void MainWindow::menOpenKj_Click() {
+    if (!confirmDiscardEdits())
+        return;
     m_run.OpenAddressFile(file_kind::Kojin);
     refreshCounters();
 }
 
 void MainWindow::menOpenRn_Click() {
+    if (!confirmDiscardEdits())
+        return;
     m_run.OpenAddressFile(file_kind::Renmei);
     refreshCounters();
 }
 
 void MainWindow::menOpenTs_Click() {
+    if (!confirmDiscardEdits())
+        return;
     m_run.OpenAddressFile(file_kind::Kinmu);
     refreshCounters();
 }
 
 void MainWindow::menInport_Click() {
+    // Without usable import settings nothing would be opened, so there is nothing to ask yet.
+    if (ImportSettingsUsable(m_state.settings.InportCols) && !confirmDiscardEdits())
+        return;
     m_run.OpenImport();
     refreshCounters();
 }
@@ -476,7 +495,11 @@ void MainWindow::menSetsumei_Click() {
 }
 
 void MainWindow::menHensyu_Click() {
-    m_host.showMessage(kNotSupportedMessage);
+    EditWindow window(
+        m_state.book, m_host, [this](int index) { m_run.ShowCard(index); }, this);
+    window.load();
+    window.exec();
+    refreshCounters();
 }
 
 void MainWindow::menPropaty_Click() {

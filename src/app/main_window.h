@@ -44,6 +44,9 @@ public:
 
     // The counter panels from the book's counters, and the record list from the book.
     void refreshCounters();
+    // Asked by every way out of the program and every way of opening a list over the records: true when no
+    // edits are unsaved or the user lets them go.
+    bool confirmDiscardEdits();
 
     // The record list panel beside the card (its model takes a per-record problem check).
     RecordListPanel* recordList() const { return m_list; }

@@ -70,6 +70,9 @@ public:
     Counter SkipCount;
     std::u32string KaniRenmeiText;
     std::u32string KaniRenmeiFlag;
+    // The record editor's unsaved-edits flag: "ON" once a record was edited, "OFF" after a save reached its
+    // file. It lives with the records it guards, for the whole run.
+    std::u32string SyuseiFlag;
 
     // OK of the simple joint name window: a non-empty entry becomes pending, trailing spaces dropped;
     // an entry of spaces only clears both.

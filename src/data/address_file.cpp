@@ -185,6 +185,8 @@ void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& recor
     book.NowCount.setPlain(1);
     book.PrintCount.setPlain(0);
     book.SkipCount.setPlain(0);
+    // The edits the flag guarded have just been read over.
+    book.SyuseiFlag.clear();
 }
 
 bool ImportSettingsUsable(const std::array<std::u32string, 9>& cols) {
@@ -212,10 +214,13 @@ std::u32string AddressFileText(const AddressBook& book, int count) {
     return text;
 }
 
-WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path) {
+WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path, bool* asUtf8) {
     if (StandardItemCount(book.FileKind) == 0)
         return WriteStatus::NotStandardKind;
-    switch (WriteFileAtomically(path, EncodeForFile(AddressFileText(book, count)))) {
+    const std::string bytes = EncodeForFile(AddressFileText(book, count));
+    if (asUtf8)
+        *asUtf8 = bytes.starts_with("\xEF\xBB\xBF"); // the byte-order mark only UTF-8 files get
+    switch (WriteFileAtomically(path, bytes)) {
     case WriteFileStatus::Ok:
         return WriteStatus::Ok;
     case WriteFileStatus::OpenFailed:

@@ -22,6 +22,7 @@ enum AddressFileError : int {
     kAddrTooLarge = 7,           // far larger than any address list
     kAddrCannotWrite = 61,       // writing or replacing the file broke off
     kAddrNotAFile = 75,          // a folder, a pipe or a device, never read from
+    kAddrCannotCreate = 70,      // the file could not be opened for writing
 };
 
 enum class ReadStatus { Ok, OpenFailed, ReadError, RecordLimit };
@@ -53,8 +54,9 @@ std::u32string AddressFileText(const AddressBook& book, int count);
 // OpenFailed: the file could not be opened for writing (nothing was written); WriteFailed: writing broke
 // off (the old file is left as it was).
 enum class WriteStatus { Ok, NotStandardKind, OpenFailed, WriteFailed };
-// Writes the standard layout to `path` (atomically: a failed write leaves the old file).
-WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path);
+// Writes the standard layout to `path` (atomically: a failed write leaves the old file). `asUtf8` tells
+// whether the text needed UTF-8 because code page 932 could not hold it.
+WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::string& path, bool* asUtf8 = nullptr);
 
 std::u32string ReadErrorMessage(int error);
 std::u32string WriteErrorMessage(int error);

@@ -1,0 +1,37 @@
+#include "editor/address_file_save.h"
+
+#include "app/host.h"
+#include "data/address_book.h"
+#include "data/address_file.h"
+#include "data/file_io.h"
+
+namespace varnel {
+
+bool SaveAddressFile(const AddressBook& book, int count, Host& host) {
+    BusyPointer busy(host);
+    const std::optional<std::string> path = host.chooseSaveFile(kAddressFileFilter);
+    if (!path)
+        return false;
+    if (FileExists(*path) && !host.askOkCancel(kOverwriteQuestion))
+        return false;
+    bool asUtf8 = false;
+    switch (WriteAddressFile(book, count, *path, &asUtf8)) {
+    case WriteStatus::Ok:
+        // Old spreadsheets may not read a UTF-8 list; the user should know why this one is.
+        if (asUtf8)
+            host.showMessage(kSavedAsUtf8Message);
+        return true;
+    case WriteStatus::NotStandardKind:
+        host.showMessage(kNotStandardMessage);
+        return false;
+    case WriteStatus::OpenFailed:
+        host.showMessage(WriteErrorMessage(kAddrCannotCreate));
+        return false;
+    case WriteStatus::WriteFailed:
+        break;
+    }
+    host.showMessage(WriteErrorMessage(kAddrCannotWrite));
+    return false;
+}
+
+} // namespace varnel

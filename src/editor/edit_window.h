@@ -1,0 +1,59 @@
+// The record editor window frmEdit: the numbers, the paging and add / delete buttons, the seven field boxes
+// and the save button over a RecordEditor, which holds every rule. Each box writes into the address book as
+// it changes; closing, however it happens, runs the editor's close steps once.
+#pragma once
+
+#include "editor/record_editor.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace varnel {
+
+class AddressBook;
+class Host;
+
+class EditWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // `showCard` redraws the main window's card with the record of an index when the editor closes.
+    EditWindow(AddressBook& book, Host& host, std::function<void(int index)> showCard, QWidget* parent = nullptr);
+
+    // The opening steps: the new-file layout window first when no list kind is known (modal, before this
+    // window shows), then the numbers and the current record.
+    void load();
+
+    RecordEditor& editor() { return m_editor; }
+    QLineEdit* box(EditField field) const { return m_boxes[int(field)]; }
+
+public slots:
+    void comTop_Click();
+    void comPrevRec_Click();
+    void comNextRec_Click();
+    void comLast_Click();
+    void comAdd_Click();
+    void comDel_Click();
+    void comSave_Click();
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void refillBoxes();
+    // Numbers, enabled and shown boxes from the editor's state.
+    void refresh();
+
+    RecordEditor m_editor;
+    QLineEdit* m_txtNowRec = nullptr;
+    QLineEdit* m_txtLastRec = nullptr;
+    QLineEdit* m_boxes[7] = {};
+};
+
+} // namespace varnel

@@ -1,0 +1,206 @@
+#include "editor/record_editor.h"
+
+#include "app/host.h"
+#include "app/print_run.h"
+#include "editor/address_file_save.h"
+#include "text/number_text.h"
+
+namespace varnel {
+
+std::u32string& FieldOf(AddressRecord& record, EditField field) {
+    switch (field) {
+    case EditField::Name:
+        return record.Name;
+    case EditField::PostNo:
+        return record.PostNo;
+    case EditField::Addr1:
+        return record.Addr1;
+    case EditField::Addr2:
+        return record.Addr2;
+    case EditField::Addr3:
+        return record.Addr3;
+    case EditField::Kinmu:
+        return record.Kinmu;
+    case EditField::Renmei:
+        break;
+    }
+    return record.Renmei;
+}
+
+const std::u32string& FieldOf(const AddressRecord& record, EditField field) {
+    return FieldOf(const_cast<AddressRecord&>(record), field);
+}
+
+bool FieldShownFor(std::u32string_view kind, EditField field) {
+    if (field == EditField::Kinmu)
+        return kind != file_kind::Kojin && kind != file_kind::Renmei;
+    if (field == EditField::Renmei)
+        return kind != file_kind::Kojin && kind != file_kind::Kinmu;
+    return true;
+}
+
+std::u32string_view FileFormKind(int option) {
+    switch (option) {
+    case 1:
+        return file_kind::Renmei;
+    case 2:
+        return file_kind::Kinmu;
+    default:
+        return file_kind::Kojin;
+    }
+}
+
+bool ConfirmDiscardEdits(const AddressBook& book, Host& host) {
+    return book.SyuseiFlag != kSyuseiOn || host.askOkCancel(kDiscardEditsQuestion);
+}
+
+RecordEditor::RecordEditor(AddressBook& book, Host& host) : m_book(book), m_host(host) {}
+
+std::u32string RecordEditor::nowRecText() const {
+    return PlainNumberText(m_now);
+}
+
+std::u32string RecordEditor::lastRecText() const {
+    return PlainNumberText(m_last);
+}
+
+void RecordEditor::Open() {
+    if (m_book.FileKind.empty() && m_chooseLayout)
+        m_chooseLayout();
+    // However the choice ended, a new list has one of the layouts that can be saved.
+    if (m_book.FileKind.empty())
+        m_book.FileKind = file_kind::Kojin;
+    m_last = m_book.RecordCount.isSet() ? m_book.RecordCount.value() : 0;
+    m_now = m_book.NowCount.isSet() ? m_book.NowCount.value() : 0;
+    if (m_last > 0) {
+        m_enabled = true;
+        showCurrentRecord();
+    } else {
+        emptyBoxes(false);
+    }
+}
+
+int RecordEditor::editedIndex() const {
+    const int index = m_now - 1;
+    return index >= 0 && index < m_last && AddressBook::isEntryIndex(index) ? index : -1;
+}
+
+void RecordEditor::showCurrentRecord() {
+    if (m_last <= 0)
+        return;
+    const int index = editedIndex();
+    if (index < 0)
+        return;
+    m_boxes = m_book.entry(index);
+    refilled();
+}
+
+void RecordEditor::emptyBoxes(bool enabled) {
+    m_enabled = enabled;
+    m_boxes = AddressRecord{};
+    const int index = editedIndex();
+    if (index >= 0)
+        m_book.entry(index) = m_boxes;
+    refilled();
+}
+
+void RecordEditor::refilled() {
+    if (m_refilled)
+        m_refilled();
+}
+
+void RecordEditor::Top() {
+    m_now = m_last > 0 ? 1 : 0;
+    showCurrentRecord();
+}
+
+void RecordEditor::PrevRec() {
+    if (m_now > 1)
+        --m_now;
+    else
+        m_host.showMessage(kFirstRecordMessage);
+    showCurrentRecord();
+}
+
+void RecordEditor::NextRec() {
+    if (m_last > m_now)
+        ++m_now;
+    else
+        m_host.showMessage(kLastRecordMessage);
+    showCurrentRecord();
+}
+
+void RecordEditor::Last() {
+    m_now = m_last;
+    showCurrentRecord();
+}
+
+void RecordEditor::Add() {
+    // Reading refuses a list of 1000 records, so one more would make a list that can be saved but never opened.
+    if (m_last >= kMaxRecords) {
+        m_host.showMessage(kTooManyRecordsMessage);
+        return;
+    }
+    ++m_last;
+    m_now = m_last;
+    emptyBoxes(true);
+}
+
+void RecordEditor::Del() {
+    const int index = editedIndex();
+    if (index < 0) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    if (!m_host.askOkCancel(kDeleteQuestion))
+        return;
+    for (int i = index; i + 1 < m_last; ++i)
+        m_book.entry(i) = m_book.entry(i + 1);
+    --m_last;
+    m_book.SyuseiFlag = kSyuseiOn;
+    if (m_last == 0) {
+        m_now = 0;
+        emptyBoxes(false);
+        return;
+    }
+    if (m_now > m_last)
+        m_now = m_last;
+    showCurrentRecord();
+}
+
+void RecordEditor::Save() {
+    if (m_last <= 0) {
+        m_host.showMessage(kNoDataMessage);
+        return;
+    }
+    m_book.RecordCount.setPlain(m_last);
+    // Only a list that reached its file is saved: a cancelled dialog, a declined overwrite or a failed write
+    // leave the edits guarded.
+    if (SaveAddressFile(m_book, m_last, m_host))
+        m_book.SyuseiFlag = kSyuseiOff;
+}
+
+void RecordEditor::Close() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_book.NowCount.setPlain(m_now);
+    m_book.RecordCount.setPlain(m_last);
+    if (m_now > 0 && m_showCard)
+        m_showCard(m_now - 1);
+    if (m_book.SyuseiFlag == kSyuseiOn)
+        m_host.showMessage(kUnsavedEditsMessage);
+}
+
+void RecordEditor::boxChanged(EditField field, std::u32string_view text) {
+    FieldOf(m_boxes, field) = text;
+    const int index = editedIndex();
+    if (index >= 0)
+        FieldOf(m_book.entry(index), field) = text;
+}
+
+void RecordEditor::userEdited() {
+    m_book.SyuseiFlag = kSyuseiOn;
+}
+
+} // namespace varnel

@@ -1,0 +1,107 @@
+// The record editor without its window: the current number and the editor's own count, the seven boxes and
+// what they hold, paging with its edge messages, adding and deleting records, saving and the close steps.
+// Edits go straight into the address book; the window only mirrors this state and passes on what the user
+// does, so every rule here runs in tests without a screen.
+#pragma once
+
+#include "data/address_book.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+class Host;
+
+inline constexpr std::u32string_view kSyuseiOn = U"ON";
+inline constexpr std::u32string_view kSyuseiOff = U"OFF";
+
+inline constexpr std::u32string_view kNoDataMessage = U"データが０件です。";
+inline constexpr std::u32string_view kUnsavedEditsMessage = U"修正データが保存されていません。";
+inline constexpr std::u32string_view kDeleteQuestion = U"このレコードを削除しますか？";
+inline constexpr std::u32string_view kTooManyRecordsMessage = U"これ以上レコードを追加できません。（９９９件まで）";
+inline constexpr std::u32string_view kDiscardEditsQuestion =
+    U"修正データが保存されていません。破棄してもよろしいですか？";
+
+// The seven field boxes, in the order they stand in the window.
+enum class EditField { Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei };
+inline constexpr EditField kEditFields[] = {EditField::Name,  EditField::PostNo, EditField::Addr1, EditField::Addr2,
+                                            EditField::Addr3, EditField::Kinmu,  EditField::Renmei};
+
+std::u32string& FieldOf(AddressRecord& record, EditField field);
+const std::u32string& FieldOf(const AddressRecord& record, EditField field);
+
+// Whether a list of `kind` offers the box: the workplace box only to "勤務先" and imports, the joint-name box
+// only to "個人連名" and imports.
+bool FieldShownFor(std::u32string_view kind, EditField field);
+
+// The new-file layout choice: the kind each of its three options sets (option 0 for anything else).
+std::u32string_view FileFormKind(int option);
+
+// Asked before unsaved edits would be lost (exit, opening another list): true when there is nothing to lose
+// or the user lets them go.
+bool ConfirmDiscardEdits(const AddressBook& book, Host& host);
+
+class RecordEditor {
+public:
+    // The most records the editor lets a list have: a list of more could be saved but never read again.
+    static constexpr int kMaxRecords = AddressBook::kFileRecordLimit;
+
+    RecordEditor(AddressBook& book, Host& host);
+
+    // Runs the new-file layout choice while the editor opens without a kind; it sets the book's FileKind.
+    void setChooseLayout(std::function<void()> chooseLayout) { m_chooseLayout = std::move(chooseLayout); }
+    // Redraws the main window's card with the record of the index when the editor closes.
+    void setShowCard(std::function<void(int index)> showCard) { m_showCard = std::move(showCard); }
+    // Called whenever the boxes must show boxes() again (a record shown, added or deleted).
+    void setBoxesRefilled(std::function<void()> refilled) { m_refilled = std::move(refilled); }
+
+    // The opening steps: the layout choice when no kind is known, the numbers from the counters, the current
+    // record in the boxes.
+    void Open();
+
+    int nowRec() const { return m_now; }
+    int lastRec() const { return m_last; }
+    std::u32string nowRecText() const;
+    std::u32string lastRecText() const;
+    // What the seven boxes hold.
+    const AddressRecord& boxes() const { return m_boxes; }
+    bool boxesEnabled() const { return m_enabled; }
+    bool boxShown(EditField field) const { return FieldShownFor(m_book.FileKind, field); }
+
+    void Top();
+    void PrevRec();
+    void NextRec();
+    void Last();
+    void Add();
+    void Del();
+    void Save();
+    // The close steps, however the window closes; a second call does nothing.
+    void Close();
+
+    // The text of a box changed, typed or filled in: it goes into the current record as it stands.
+    void boxChanged(EditField field, std::u32string_view text);
+    // A key that delivers a character to a box (Backspace and Enter too), or any other edit by the user.
+    void userEdited();
+
+private:
+    // The index of the record being edited, or -1 when there is none.
+    int editedIndex() const;
+    void showCurrentRecord();
+    void emptyBoxes(bool enabled);
+    void refilled();
+
+    AddressBook& m_book;
+    Host& m_host;
+    std::function<void()> m_chooseLayout;
+    std::function<void(int)> m_showCard;
+    std::function<void()> m_refilled;
+    int m_now = 0;
+    int m_last = 0;
+    AddressRecord m_boxes;
+    bool m_enabled = false;
+    bool m_closed = false;
+};
+
+} // namespace varnel

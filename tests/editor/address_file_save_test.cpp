@@ -1,0 +1,168 @@
+// Saving the address book through the save dialog: what the file holds afterwards, and every way a save can
+// fail leaving the file that was there byte for byte as it was.
+#include "editor/address_file_save.h"
+
+#include "app/host.h"
+#include "app/scripted_host.h"
+#include "data/address_file.h"
+#include "data/file_io.h"
+#include "text/codec.h"
+
+#include "support/temp_dir.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnel {
+namespace {
+
+using testing::ScriptedHost;
+
+class SaveAddressFileTest : public ::testing::Test {
+protected:
+    SaveAddressFileTest() : host([](const std::string& what) { ADD_FAILURE() << what; }) {}
+    void SetUp() override { m_dir = testing_support::MakeUniqueTempDir("varnel-save"); }
+    void TearDown() override {
+        for (const std::string& left : host.unanswered())
+            ADD_FAILURE() << "not shown: " << left;
+        EXPECT_EQ(host.busyDepth, 0);
+        std::filesystem::remove_all(m_dir);
+    }
+    std::string path(const char* name) const { return (m_dir / name).string(); }
+    static std::string bytesOf(const std::string& file) {
+        std::string bytes;
+        EXPECT_EQ(ReadFileBytes(file, bytes), ReadFileStatus::Ok) << file;
+        return bytes;
+    }
+    static void writeBytes(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // Saving onto `target`, which holds `before`, fails with `message`; the file is untouched.
+    void expectFailedSaveLeaves(const std::string& target, std::u32string_view message) {
+        const std::string before = bytesOf(target);
+        host.expectSave(target);
+        host.expectQuestion(kOverwriteQuestion, true);
+        host.expectMessage(message);
+        EXPECT_FALSE(SaveAddressFile(book, 2, host));
+        EXPECT_EQ(bytesOf(target), before);
+    }
+
+    ScriptedHost host;
+    AddressBook book;
+    std::filesystem::path m_dir;
+};
+
+TEST_F(SaveAddressFileTest, TwoJointNameRecordsReadBackTheSame) {
+    book.FileKind = file_kind::Renmei;
+    book.entry(0) = {U"山田太郎", U"123-4567", U"東京都", U"千代田区１－２", U"", U"", U"　　花子"};
+    book.entry(1) = {U"鈴木一郎", U"100-0001", U"大阪府", U"", U"ＡＢＣビル", U"", U"　　次郎"};
+    book.entry(2) = {U"書かれない三件目", U"", U"", U"", U"", U"", U""};
+    host.expectSave(path("joint.csv"));
+    ASSERT_TRUE(SaveAddressFile(book, 2, host));
+    EXPECT_EQ(bytesOf(path("joint.csv")), EncodeCp932(U"\"山田太郎\",\"123-4567\",\"東京都\",\"千代田区１－２\",\"\","
+                                                      U"\"　　花子\"\r\n\"鈴木一郎\",\"100-0001\",\"大阪府\",\"\","
+                                                      U"\"ＡＢＣビル\",\"　　次郎\"\r\n"));
+    ReadResult back = ReadAddressRecordsFromFile(path("joint.csv"), file_kind::Renmei, {});
+    ASSERT_EQ(back.status, ReadStatus::Ok);
+    ASSERT_EQ(back.records.size(), 2u);
+    EXPECT_EQ(back.records[0], book.entry(0));
+    EXPECT_EQ(back.records[1], book.entry(1));
+    EXPECT_EQ(host.filters, std::vector<std::string>{ToUtf8(kAddressFileFilter)});
+}
+
+TEST_F(SaveAddressFileTest, AStandardListWritesFiveFieldsWhateverTheOthersHold) {
+    book.FileKind = file_kind::Kojin;
+    book.entry(0) = {U"山田", U"1", U"2", U"3", U"4", U"勤務先", U"　連名"};
+    host.expectSave(path("kojin.csv"));
+    ASSERT_TRUE(SaveAddressFile(book, 1, host));
+    EXPECT_EQ(bytesOf(path("kojin.csv")), EncodeCp932(U"\"山田\",\"1\",\"2\",\"3\",\"4\"\r\n"));
+}
+
+TEST_F(SaveAddressFileTest, OverwriteAskedFirstAndCancelLeavesTheFile) {
+    book.FileKind = file_kind::Kojin;
+    book.entry(0).Name = U"新しい";
+    writeBytes(path("old.csv"), "\"old\"\r\n");
+    host.expectSave(path("old.csv"));
+    host.expectQuestion(kOverwriteQuestion, false);
+    EXPECT_FALSE(SaveAddressFile(book, 1, host));
+    EXPECT_EQ(bytesOf(path("old.csv")), "\"old\"\r\n");
+    host.expectSave(path("old.csv"));
+    host.expectQuestion(kOverwriteQuestion, true);
+    EXPECT_TRUE(SaveAddressFile(book, 1, host));
+    EXPECT_EQ(bytesOf(path("old.csv")), EncodeCp932(U"\"新しい\",\"\",\"\",\"\",\"\"\r\n"));
+}
+
+TEST_F(SaveAddressFileTest, AnImportedListIsNeverWritten) {
+    book.FileKind = file_kind::Inport;
+    host.expectSave(path("new.csv"));
+    host.expectMessage(kNotStandardMessage);
+    EXPECT_FALSE(SaveAddressFile(book, 1, host));
+    EXPECT_FALSE(FileExists(path("new.csv")));
+    writeBytes(path("old.csv"), "kept");
+    expectFailedSaveLeaves(path("old.csv"), kNotStandardMessage);
+}
+
+TEST_F(SaveAddressFileTest, AFileThatCannotBeOpenedForWritingSaysSo) {
+    book.FileKind = file_kind::Kojin;
+    writeBytes(path("plain"), "x");
+    for (const std::string& target : {path("missing/out.csv"), path("plain/out.csv")}) {
+        host.expectSave(target);
+        host.expectMessage(WriteErrorMessage(kAddrCannotCreate));
+        EXPECT_FALSE(SaveAddressFile(book, 1, host));
+    }
+    EXPECT_EQ(WriteErrorMessage(kAddrCannotCreate), U"ファイルの出力エラーが発生しました。70");
+    if (::geteuid() == 0) // root writes into read-only folders
+        return;
+    std::filesystem::create_directory(path("locked"));
+    writeBytes(path("locked/list.csv"), "\"old\"\r\n");
+    std::filesystem::permissions(path("locked"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    expectFailedSaveLeaves(path("locked/list.csv"), WriteErrorMessage(kAddrCannotCreate));
+    std::filesystem::permissions(path("locked"), std::filesystem::perms::owner_all);
+}
+
+// A disk that fills up while the list is written: the file-size limit makes the write break off the same way,
+// for root too.
+TEST_F(SaveAddressFileTest, AFullDiskLeavesTheOldFileAndTheRecords) {
+    book.FileKind = file_kind::Kojin;
+    book.entry(0) = {U"山田太郎", U"123-4567", U"東京都千代田区一丁目一番地", U"", U"", U"", U""};
+    book.entry(1) = book.entry(0);
+    writeBytes(path("list.csv"), "\"old\"\r\n");
+    const AddressBook before = book;
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    expectFailedSaveLeaves(path("list.csv"), WriteErrorMessage(kAddrCannotWrite));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(book.entry(0), before.entry(0));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1) << "no temporary file left";
+}
+
+TEST_F(SaveAddressFileTest, ACharacterBeyondShiftJisIsSavedAsUtf8AndSaidOnce) {
+    book.FileKind = file_kind::Kojin;
+    book.entry(0) = {U"𠮷野家", U"100-0001", U"東京都", U"", U"", U"", U""};
+    host.expectSave(path("yoshi.csv"));
+    host.expectMessage(kSavedAsUtf8Message);
+    ASSERT_TRUE(SaveAddressFile(book, 1, host));
+    ReadResult back = ReadAddressRecordsFromFile(path("yoshi.csv"), file_kind::Kojin, {});
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0].Name, U"𠮷野家");
+    // A list that code page 932 holds says nothing.
+    book.entry(0).Name = U"吉野家";
+    host.expectSave(path("yoshi.csv"));
+    host.expectQuestion(kOverwriteQuestion, true);
+    ASSERT_TRUE(SaveAddressFile(book, 1, host));
+    EXPECT_EQ(bytesOf(path("yoshi.csv")).substr(0, 1), "\"");
+}
+
+} // namespace
+} // namespace varnel

@@ -1,0 +1,217 @@
+// The record editor as the main window opens it, and the question the main window asks before unsaved edits
+// would be lost: on exit (menu or close box) and before another list is opened over them.
+#include "app/main_window.h"
+
+#include "app/print_targets.h"
+#include "app/program_state.h"
+#include "app/scripted_host.h"
+#include "data/address_file.h"
+#include "editor/edit_window.h"
+#include "print/font_map.h"
+#include "settings/settings_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace varnel;
+using varnel::testing::ScriptedHost;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
+
+std::string Path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Q(std::u32string_view text) {
+    return QString::fromStdU32String(std::u32string(text));
+}
+
+} // namespace
+
+class EditorInMainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallJapaneseFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void editsReachTheCardWhenTheEditorCloses();
+    void exitAsksWhileEditsAreUnsaved_data();
+    void exitAsksWhileEditsAreUnsaved();
+    void openingAListAsksWhileEditsAreUnsaved_data();
+    void openingAListAsksWhileEditsAreUnsaved();
+    void nothingIsAskedWithoutEdits();
+
+private:
+    bool startWindow();
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QString panel(const char* name) const { return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    void openFixture(const char* name) {
+        m_host->expectOpen(Path(kFixtures + QString::fromLatin1(name)));
+        action("menOpenKj")->trigger();
+    }
+    // Opens the editor from the menu, types `name` into the first record shown and closes it again.
+    void editName(const QString& name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_settingsPath;
+    std::unique_ptr<ProgramState> m_state;
+    std::unique_ptr<ScriptedHost> m_host;
+    std::unique_ptr<DesktopPrintTarget> m_target;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_unexpected;
+};
+
+void EditorInMainWindowTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settingsPath = m_dir->filePath(QStringLiteral("varnel32.ini"));
+    m_state = std::make_unique<ProgramState>();
+    m_unexpected.clear();
+    m_host = std::make_unique<ScriptedHost>(
+        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
+    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+}
+
+void EditorInMainWindowTest::cleanup() {
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    if (m_window) {
+        // Whatever a test left unsaved is let go, so the window really closes.
+        m_state->book.SyuseiFlag.clear();
+        m_window->close();
+    }
+    m_window.reset();
+    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
+    const std::vector<std::string> left = m_host->unanswered();
+    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
+}
+
+bool EditorInMainWindowTest::startWindow() {
+    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, Path(m_settingsPath));
+    if (!m_window->startUp())
+        return false;
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+void EditorInMainWindowTest::editName(const QString& name) {
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* editor = qobject_cast<EditWindow*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        opened = true;
+        QLineEdit* box = editor->box(EditField::Name);
+        box->selectAll();
+        QTest::keyClicks(box, name);
+        editor->findChild<QPushButton*>(QStringLiteral("comOK"))->click();
+    });
+    m_host->expectMessage(kUnsavedEditsMessage);
+    action("menHensyu")->trigger();
+    QVERIFY(opened);
+}
+
+void EditorInMainWindowTest::editsReachTheCardWhenTheEditorCloses() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    m_window->comSkip_Click();
+    QCOMPARE(panel("txtNowCount"), QStringLiteral(" 2"));
+    editName(QStringLiteral("Kimura"));
+    QCOMPARE(Q(m_state->book.entry(1).Name), QStringLiteral("Kimura"));
+    // The card shows the record as edited, and the numbers come back as plain texts.
+    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("K"));
+    QCOMPARE(panel("txtNowCount"), QStringLiteral("2"));
+    QCOMPARE(panel("txtRecordCount"), QStringLiteral("3"));
+    QCOMPARE(panel("txtSkipCount"), QStringLiteral(" 1"));
+}
+
+void EditorInMainWindowTest::exitAsksWhileEditsAreUnsaved_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("close box") << false;
+    QTest::newRow("menEnd") << true;
+}
+
+void EditorInMainWindowTest::exitAsksWhileEditsAreUnsaved() {
+    QFETCH(bool, byMenu);
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    editName(QStringLiteral("Kimura"));
+    QFile::remove(m_settingsPath);
+    const auto exit = [&] {
+        if (byMenu)
+            action("menEnd")->trigger();
+        else
+            m_window->close();
+    };
+    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    exit();
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(Q(m_state->book.entry(0).Name), QStringLiteral("Kimura"));
+    QVERIFY2(!QFile::exists(m_settingsPath), "a refused exit writes nothing");
+    m_host->expectQuestion(kDiscardEditsQuestion, true);
+    exit();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(QFile::exists(m_settingsPath));
+}
+
+void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved_data() {
+    QTest::addColumn<QString>("item");
+    for (const char* item : {"menOpenKj", "menOpenRn", "menOpenTs", "menInport"})
+        QTest::newRow(item) << QString::fromLatin1(item);
+}
+
+void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved() {
+    QFETCH(QString, item);
+    QVERIFY(startWindow());
+    if (item == QLatin1String("menInport"))
+        m_state->settings.InportCols = {U"1", U"2", U"3", U"4", U"5", U"", U"", U"5", U""};
+    openFixture("three_records.csv");
+    editName(QStringLiteral("Kimura"));
+    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    action(qPrintable(item))->trigger();
+    QCOMPARE(Q(m_state->book.entry(0).Name), QStringLiteral("Kimura"));
+    QCOMPARE(Q(m_state->book.SyuseiFlag), QStringLiteral("ON"));
+    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人標準"));
+    // Let go: the list read over the edits ends them, and the editor no longer warns.
+    m_host->expectQuestion(kDiscardEditsQuestion, true);
+    // Thirty items: a list of every kind.
+    m_host->expectOpen(Path(kFixtures + QStringLiteral("../data/six_item_lines_five.csv")));
+    action(qPrintable(item))->trigger();
+    QVERIFY(m_state->book.SyuseiFlag.empty());
+    QVERIFY(Q(m_state->book.entry(0).Name) != QStringLiteral("Kimura"));
+}
+
+void EditorInMainWindowTest::nothingIsAskedWithoutEdits() {
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    // An editor opened and closed without typing leaves nothing to lose.
+    QTimer::singleShot(0, this, [] {
+        if (QWidget* editor = QApplication::activeModalWidget())
+            editor->close();
+    });
+    action("menHensyu")->trigger();
+    openFixture("five_records.csv");
+    // The import item without usable settings opens nothing, so it asks nothing even with edits.
+    m_state->book.SyuseiFlag = kSyuseiOn;
+    m_host->expectMessage(kImportSettingsMessage);
+    action("menInport")->trigger();
+    m_state->book.SyuseiFlag.clear();
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(EditorInMainWindowTest)
+#include "editor_in_main_window_test.moc"
