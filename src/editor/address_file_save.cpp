@@ -12,7 +12,13 @@ bool SaveAddressFile(const AddressBook& book, int count, Host& host) {
     const std::optional<std::string> path = host.chooseSaveFile(kAddressFileFilter);
     if (!path)
         return false;
-    if (FileExists(*path) && !host.askOkCancel(kOverwriteQuestion))
+    // A folder, a pipe or a device is no list to replace; asking whether to overwrite it would mislead.
+    const SaveTarget target = SaveTargetKind(*path);
+    if (target == SaveTarget::NotRegular) {
+        host.showMessage(WriteErrorMessage(kAddrNotAFile));
+        return false;
+    }
+    if (target == SaveTarget::RegularFile && !host.askOkCancel(kOverwriteQuestion))
         return false;
     bool asUtf8 = false;
     switch (WriteAddressFile(book, count, *path, &asUtf8)) {

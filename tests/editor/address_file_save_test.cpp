@@ -109,12 +109,9 @@ TEST_F(SaveAddressFileTest, AnImportedListIsNeverWritten) {
 
 TEST_F(SaveAddressFileTest, AFileThatCannotBeOpenedForWritingSaysSo) {
     book.FileKind = file_kind::Kojin;
-    writeBytes(path("plain"), "x");
-    for (const std::string& target : {path("missing/out.csv"), path("plain/out.csv")}) {
-        host.expectSave(target);
-        host.expectMessage(WriteErrorMessage(kAddrCannotCreate));
-        EXPECT_FALSE(SaveAddressFile(book, 1, host));
-    }
+    host.expectSave(path("missing/out.csv"));
+    host.expectMessage(WriteErrorMessage(kAddrCannotCreate));
+    EXPECT_FALSE(SaveAddressFile(book, 1, host));
     EXPECT_EQ(WriteErrorMessage(kAddrCannotCreate), U"ファイルの出力エラーが発生しました。70");
     if (::geteuid() == 0) // root writes into read-only folders
         return;
@@ -124,6 +121,25 @@ TEST_F(SaveAddressFileTest, AFileThatCannotBeOpenedForWritingSaysSo) {
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     expectFailedSaveLeaves(path("locked/list.csv"), WriteErrorMessage(kAddrCannotCreate));
     std::filesystem::permissions(path("locked"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(SaveAddressFileTest, ATargetThatIsNoFileIsLeftAlone) {
+    book.FileKind = file_kind::Kojin;
+    std::filesystem::create_directory(path("folder.csv"));
+    ASSERT_EQ(::mkfifo(path("pipe.csv").c_str(), 0644), 0);
+    std::filesystem::create_symlink(path("pipe.csv"), path("link-to-pipe.csv"));
+    for (const std::string& target :
+         {path("folder.csv"), path("pipe.csv"), path("link-to-pipe.csv"), std::string("/dev/null")}) {
+        SCOPED_TRACE(target);
+        host.expectSave(target);
+        host.expectMessage(WriteErrorMessage(kAddrNotAFile));
+        EXPECT_FALSE(SaveAddressFile(book, 1, host));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder.csv")));
+    EXPECT_TRUE(std::filesystem::is_empty(path("folder.csv")));
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.csv")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 3) << "nothing written beside them";
 }
 
 // A disk that fills up while the list is written: the file-size limit makes the write break off the same way,
