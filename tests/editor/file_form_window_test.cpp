@@ -78,6 +78,9 @@ void FileFormWindowTest::openingChoosesTheStandardLayout() {
     QCOMPARE(QString::fromStdU32String(book.FileKind), QStringLiteral("個人標準"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QByteArray target = qgetenv("VARNEL_FILE_FORM_SCREENSHOT");
+    if (!target.isEmpty())
+        QVERIFY(window.grab().save(QString::fromLocal8Bit(target)));
     window.close();
     QCOMPARE(QString::fromStdU32String(book.FileKind), QStringLiteral("個人標準"));
 }

@@ -310,6 +310,11 @@ TEST_F(RecordEditorSaveTest, EveryFailedSaveKeepsTheEditsGuarded) {
              h.expectQuestion(kOverwriteQuestion, true);
              h.expectMessage(kNotStandardMessage);
          }},
+        {"a folder by the name", file_kind::Kojin,
+         [&](ScriptedHost& h) {
+             h.expectSave(path(""));
+             h.expectMessage(WriteErrorMessage(kAddrNotAFile));
+         }},
         {"folder missing", file_kind::Kojin,
          [&](ScriptedHost& h) {
              h.expectSave(path("no-such-folder/out.csv"));
