@@ -150,6 +150,7 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
     buildMenus();
     m_run.setCardShownHandler([this] { cardShown(); });
     m_run.setCountersChangedHandler([this] { refreshCounters(); });
+    m_run.setListReadHandler([this](const std::string& path) { rememberRecentFile(path); });
 
     // The designed size is the smallest one; the window grows from there and the card grows with it.
     adjustSize();
@@ -248,6 +249,9 @@ void MainWindow::buildMenus() {
     addItem(menFile, "menInportst", QStringLiteral("ｲﾝﾎﾟｰﾄの設定(&S)..."), &MainWindow::menInportst_Click);
     addItem(menFile, "menSetsumei", QStringLiteral("ﾌｧｲﾙﾌｫｰﾏｯﾄ説明"), &MainWindow::menSetsumei_Click);
     menFile->addSeparator();
+    m_menRecent = menFile->addMenu(QStringLiteral("最近使ったファイル"));
+    m_menRecent->setObjectName(QStringLiteral("menRecent"));
+    menFile->addSeparator();
     QAction* menEnd = menFile->addAction(QStringLiteral("終了(&X)"));
     menEnd->setObjectName(QStringLiteral("menEnd"));
     connect(menEnd, &QAction::triggered, this, &QWidget::close);
@@ -295,6 +299,7 @@ bool MainWindow::startUp() {
         m_saveFailureShown = true;
     }
     setListVisible(m_state.settings.ListVisible == U"Y");
+    rebuildRecentMenu();
     resizeToStoredSize();
     moveToStoredPosition();
     m_state.preview.InitDisplay();

@@ -78,6 +78,9 @@ public slots:
     void menGoTo_Click();
     // Record `index` (from 0) becomes the current one; the printed and skipped counts stay.
     void goToRecordIndex(int index);
+    // Entry `i` (from 0, newest first) of the recent lists, opened with its kind and without the dialog; a
+    // list that is gone is said so and dropped from the menu.
+    void openRecentFile(int i);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +94,10 @@ private:
     QSize designedClientSize() const;
     void resizeClientTo(QSize client);
     void resizeToStoredSize();
+    // Asked before a list from the recent lists replaces the one shown.
+    bool confirmDiscardEdits();
+    void rememberRecentFile(const std::string& path);
+    void rebuildRecentMenu();
     // Exit: the position into WinTop / WinLeft as plain number texts of twips, then the settings file.
     void storePositionAndSave();
     void cardShown();
@@ -107,6 +114,7 @@ private:
     PostcardPicture* m_picture = nullptr;
     RecordListPanel* m_list = nullptr;
     QAction* m_menList = nullptr;
+    QMenu* m_menRecent = nullptr;
     QLabel* m_txtNowCount = nullptr;
     QLabel* m_txtRecordCount = nullptr;
     QLabel* m_txtPrintCount = nullptr;

@@ -108,28 +108,45 @@ void PrintRun::ReadAddressFile() {
         m_book.FileKind.clear();
         return;
     }
-    const ReadResult read = ReadAddressRecordsFromFile(*path, m_book.FileKind, m_settings.InportCols);
+    ReadAddressFileAt(*path);
+}
+
+bool PrintRun::OpenAddressFileAt(std::u32string_view kind, const std::string& path) {
+    if (kind == file_kind::Inport && !ImportSettingsUsable(m_settings.InportCols)) {
+        m_host.showMessage(kImportSettingsMessage);
+        return false;
+    }
+    m_book.FileKind = kind;
+    return ReadAddressFileAt(path);
+}
+
+bool PrintRun::ReadAddressFileAt(const std::string& path) {
+    BusyPointer busy(m_host);
+    const ReadResult read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols);
     switch (read.status) {
     case ReadStatus::Ok:
         break;
     case ReadStatus::OpenFailed:
         m_book.FileKind.clear();
-        return;
+        return false;
     case ReadStatus::ReadError:
         // The list read before stays usable: the book, the counters and the card are left as they were.
         m_book.FileKind.clear();
         m_host.showMessage(ReadErrorMessage(read.error));
-        return;
+        return false;
     case ReadStatus::RecordLimit:
         m_book.FileKind.clear();
         m_host.beep();
         m_host.showMessage(kRecordLimitMessage);
-        return;
+        return false;
     }
     StoreReadRecords(m_book, read.records);
     m_printed.assign(AddressBook::kEntries, false);
     countersChanged();
     ShowCard(0);
+    if (m_listRead)
+        m_listRead(path);
+    return true;
 }
 
 void PrintRun::PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard) {

@@ -67,6 +67,12 @@ public:
     // The open dialog, then every record of the chosen list into the book and record 1 on the card. A failed
     // read changes nothing but FileKind, which becomes empty as after a cancelled dialog.
     void ReadAddressFile();
+    // As the open item of `kind` followed by ReadAddressFile, with `path` in place of the dialog's answer
+    // (a list opened again from the recent lists). True when the list was read.
+    bool OpenAddressFileAt(std::u32string_view kind, const std::string& path);
+    bool ReadAddressFileAt(const std::string& path);
+    // Called with the path of every list read into the book.
+    void setListReadHandler(std::function<void(const std::string& path)> handler) { m_listRead = std::move(handler); }
 
     // Range printing: records first..last each as one press of Print, without Print's message at the last
     // record. The current record moves along and the card follows it; the printed count grows by one per
@@ -104,6 +110,7 @@ private:
     void countersChanged();
     void markPrinted(int index);
     std::vector<bool> m_printed; // by entry index: printed since the list was read
+    std::function<void(const std::string&)> m_listRead;
 };
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 
 #include "app/print_targets.h"
 #include "app/program_state.h"
+#include "app/recent_files.h"
 #include "app/record_list.h"
 #include "app/window_geometry.h"
 #include "preview/postcard_picture.h"
@@ -15,10 +16,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -90,6 +93,8 @@ private slots:
     void ctrlGAsksForARecordNumber();
     void problemMarksComeFromTheCheckGiven();
     void screenshotEnlargedWithTheList();
+    void aRecentListOpensAgainWithItsKind();
+    void aVanishedRecentListIsSaidAndRemoved();
 
 private:
     bool startWindow();
@@ -443,6 +448,48 @@ void MainWindowBrowseTest::problemMarksComeFromTheCheckGiven() {
     QCOMPARE(cellText(1, RecordListModel::ColProblem), QStringLiteral("！"));
     QCOMPARE(list()->table()->model()->index(1, RecordListModel::ColProblem).data(Qt::ToolTipRole).toString(),
              QStringLiteral("住所が長すぎます"));
+}
+
+void MainWindowBrowseTest::aRecentListOpensAgainWithItsKind() {
+    const QString joint = m_dir->filePath(QStringLiteral("joint.csv"));
+    QVERIFY(WriteAll(
+        joint, QByteArray::fromStdString(EncodeCp932(U"\"山田太郎\",\"123-4567\",\"東京都\",\"\",\"\",\"花子\"\r\n"
+                                                     U"\"佐藤一郎\",\"234-5678\",\"大阪府\",\"\",\"\",\"\"\r\n"))));
+    QVERIFY(startWindow());
+    QVERIFY(!m_window->findChild<QMenu*>(QStringLiteral("menRecent"))->menuAction()->isEnabled());
+    m_host->expectOpen(Path(joint));
+    action("menOpenRn")->trigger();
+    openFixture("three_records.csv");
+    const QString three = QDir::cleanPath(kFixtures + QStringLiteral("three_records.csv"));
+    QCOMPARE(action("menRecent1")->text(), QStringLiteral("&1 個人標準: ") + three);
+    QCOMPARE(action("menRecent2")->text(), QStringLiteral("&2 個人連名: ") + joint);
+    QVERIFY(!action("menRecent3"));
+
+    // Kept across a restart, and opened without the dialog in the layout it was read in.
+    restartWindow();
+    QCOMPARE(Q(m_state->settings.RecentFile[1]), QStringLiteral("個人連名\t") + joint);
+    action("menRecent2")->trigger();
+    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人連名"));
+    QCOMPARE(panels(), (QStringList{"1", " 2", "0", "0"}));
+    QCOMPARE(Q(m_state->book.entry(0).Renmei), QStringLiteral("花子"));
+    QCOMPARE(action("menRecent1")->text(), QStringLiteral("&1 個人連名: ") + joint);
+    QCOMPARE(action("menRecent2")->text(), QStringLiteral("&2 個人標準: ") + three);
+}
+
+void MainWindowBrowseTest::aVanishedRecentListIsSaidAndRemoved() {
+    const QString gone = m_dir->filePath(QStringLiteral("gone.csv"));
+    QVERIFY(QFile::copy(kFixtures + QStringLiteral("five_records.csv"), gone));
+    QVERIFY(startWindow());
+    m_host->expectOpen(Path(gone));
+    action("menOpenKj")->trigger();
+    openFixture("three_records.csv");
+    QVERIFY(QFile::remove(gone));
+    m_host->expectMessage(std::u32string(kRecentFileMissingMessage) + gone.toStdU32String());
+    action("menRecent2")->trigger();
+    // The list shown stays; the menu and the settings forget the file.
+    QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
+    QVERIFY(!action("menRecent2"));
+    QCOMPARE(Q(m_state->settings.RecentFile[1]), QString());
 }
 
 // The window enlarged with the list open and a search typed, as a user sees it; written into the folder

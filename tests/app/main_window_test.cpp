@@ -280,9 +280,9 @@ void MainWindowTest::fileMenuOrderWithSeparators() {
     QVERIFY(startWindow());
     QStringList order;
     for (QAction* a : m_window->findChild<QMenu*>(QStringLiteral("menFile"))->actions())
-        order << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        order << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(order, (QStringList{"menOpenKj", "menOpenRn", "menOpenTs", "-", "menInport", "menInportst", "menSetsumei",
-                                 "-", "menEnd"}));
+                                 "-", "menRecent", "-", "menEnd"}));
     QStringList bar;
     for (QAction* a : m_window->menuBar()->actions())
         bar << a->menu()->objectName();
