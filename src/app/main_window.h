@@ -94,8 +94,6 @@ private:
     QSize designedClientSize() const;
     void resizeClientTo(QSize client);
     void resizeToStoredSize();
-    // Asked before a list from the recent lists replaces the one shown.
-    bool confirmDiscardEdits();
     void rememberRecentFile(const std::string& path);
     void rebuildRecentMenu();
     // Exit: the position into WinTop / WinLeft as plain number texts of twips, then the settings file.

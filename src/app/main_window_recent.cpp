@@ -13,12 +13,6 @@
 
 namespace varnel {
 
-bool MainWindow::confirmDiscardEdits() {
-    // Edits to the list that were never saved would be lost here; while nothing in the program can change the
-    // book but reading a list, there is nothing to ask.
-    return true;
-}
-
 void MainWindow::rememberRecentFile(const std::string& path) {
     const std::u32string absolute = RecentFilePath(path);
     if (absolute.empty())

@@ -8,6 +8,7 @@
 #include "app/recent_files.h"
 #include "app/record_list.h"
 #include "app/window_geometry.h"
+#include "editor/record_editor.h"
 #include "preview/postcard_picture.h"
 #include "print/font_map.h"
 #include "scripted_host.h"
@@ -474,6 +475,13 @@ void MainWindowBrowseTest::aRecentListOpensAgainWithItsKind() {
     QCOMPARE(Q(m_state->book.entry(0).Renmei), QStringLiteral("花子"));
     QCOMPARE(action("menRecent1")->text(), QStringLiteral("&1 個人連名: ") + joint);
     QCOMPARE(action("menRecent2")->text(), QStringLiteral("&2 個人標準: ") + three);
+
+    // Unsaved edits are asked about first, as by the open items; cancelling keeps the list shown.
+    m_state->book.SyuseiFlag = U"ON";
+    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    action("menRecent2")->trigger();
+    QCOMPARE(panels(), (QStringList{"1", " 2", "0", "0"}));
+    m_state->book.SyuseiFlag = U"OFF";
 }
 
 void MainWindowBrowseTest::aVanishedRecentListIsSaidAndRemoved() {
