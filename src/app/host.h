@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnel {
 
@@ -22,6 +23,10 @@ public:
     virtual void showMessage(std::u32string_view text) = 0;
     // A message box with OK and Cancel; true for OK.
     virtual bool askOkCancel(std::u32string_view text) = 0;
+    // A short list to pick one of (items differ from each other), with OK and Cancel; the index of the item
+    // picked, empty when the user cancelled.
+    virtual std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
+                                                      const std::vector<std::u32string>& items) = 0;
     // The open and save dialogs with a filter of the "description|pattern" form; the pattern matches names
     // in any letter case. Both start at the file chosen last in either of them during this run. Empty when
     // the user cancelled.

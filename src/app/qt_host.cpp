@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -83,6 +84,26 @@ bool QtHost::askOkCancel(std::u32string_view text) {
     const bool ok = RunMessageBox(m_parent, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     resumeBusy();
     return ok;
+}
+
+std::optional<std::size_t> QtHost::chooseFromList(std::u32string_view prompt,
+                                                  const std::vector<std::u32string>& items) {
+    QStringList list;
+    for (const std::u32string& item : items)
+        list << Q(item);
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(Q(kProgramTitle));
+    dialog.setLabelText(Q(prompt));
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setComboBoxEditable(false);
+    dialog.setComboBoxItems(list);
+    suspendBusy();
+    const int result = dialog.exec();
+    resumeBusy();
+    const qsizetype index = list.indexOf(dialog.textValue());
+    if (result != QDialog::Accepted || index < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 std::optional<std::string> QtHost::chooseOpenFile(std::u32string_view filter) {

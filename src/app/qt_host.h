@@ -23,6 +23,8 @@ public:
 
     void showMessage(std::u32string_view text) override;
     bool askOkCancel(std::u32string_view text) override;
+    std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
+                                              const std::vector<std::u32string>& items) override;
     std::optional<std::string> chooseOpenFile(std::u32string_view filter) override;
     std::optional<std::string> chooseSaveFile(std::u32string_view filter) override;
     void beep() override;

@@ -44,6 +44,10 @@ std::u32string AddressShown(const PostcodeDictionary& dictionary, const std::u32
 
 } // namespace
 
+std::u32string UnknownPostcodeMessage(std::uint32_t postcode) {
+    return U"郵便番号 " + PostcodeText(postcode) + U" は辞書にありません（事業所の個別番号なら問題ありません）";
+}
+
 std::optional<PostcodeProblem> CheckPostcode(const PostcodeDictionary& dictionary, const AddressRecord& record) {
     if (!dictionary.loaded())
         return std::nullopt;
@@ -53,8 +57,7 @@ std::optional<PostcodeProblem> CheckPostcode(const PostcodeDictionary& dictionar
     const std::u32string shown = PostcodeText(*postcode);
     const std::vector<PostcodeTown> towns = dictionary.towns(*postcode);
     if (towns.empty())
-        return PostcodeProblem{PostcodeProblemKind::Unknown,
-                               U"郵便番号 " + shown + U" は辞書にありません（事業所の個別番号なら問題ありません）"};
+        return PostcodeProblem{PostcodeProblemKind::Unknown, UnknownPostcodeMessage(*postcode)};
     const std::u32string address = Trimmed(record.Addr1) + Trimmed(record.Addr2) + Trimmed(record.Addr3);
     if (address.empty() || dictionary.addressFits(*postcode, address))
         return std::nullopt;

@@ -2,6 +2,7 @@
 // know, or one whose prefecture and city are not where the address begins.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ struct PostcodeProblem {
 
     bool operator==(const PostcodeProblem&) const = default;
 };
+
+// "郵便番号 100-8994 は辞書にありません（事業所の個別番号なら問題ありません）": the list has no businesses' own
+// postcodes, so an unknown one may be right.
+std::u32string UnknownPostcodeMessage(std::uint32_t postcode);
 
 // Nothing without a dictionary, for a postcode that is not seven digits (the form is checked elsewhere), and
 // for a known postcode when the record has no address. The address is the three address lines read as one.

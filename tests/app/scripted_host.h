@@ -16,7 +16,7 @@ namespace varnel::testing {
 
 class ScriptedHost : public Host {
 public:
-    enum class Kind { Message, Question, Open, Save };
+    enum class Kind { Message, Question, Choice, Open, Save };
 
     explicit ScriptedHost(std::function<void(const std::string&)> onUnexpected = {})
         : m_onUnexpected(std::move(onUnexpected)) {}
@@ -30,6 +30,10 @@ public:
     }
     void expectQuestion(std::u32string_view text, bool ok) {
         m_script.push_back({Kind::Question, std::u32string(text), ok, {}});
+    }
+    // The list to choose from: the index picked, nothing for Cancel.
+    void expectChoice(std::u32string_view prompt, std::optional<std::size_t> answer) {
+        m_script.push_back({Kind::Choice, std::u32string(prompt), true, {}, answer});
     }
     // A path answers the dialog; nothing cancels it.
     void expectOpen(std::optional<std::string> path) { m_script.push_back({Kind::Open, {}, true, std::move(path)}); }
@@ -47,6 +51,16 @@ public:
             whileShown();
         const Step* step = take(Kind::Question, text);
         return step && step->ok;
+    }
+    std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
+                                              const std::vector<std::u32string>& items) override {
+        messages.push_back(ToUtf8(prompt));
+        std::vector<std::string> offered;
+        for (const std::u32string& item : items)
+            offered.push_back(ToUtf8(item));
+        choices.push_back(std::move(offered));
+        const Step* step = take(Kind::Choice, prompt);
+        return step ? step->choice : std::nullopt;
     }
     std::optional<std::string> chooseOpenFile(std::u32string_view filter) override {
         filters.push_back(ToUtf8(filter));
@@ -75,8 +89,9 @@ public:
 
     // Runs while each message or question is on screen, to look at what the window behind it shows.
     std::function<void()> whileShown;
-    std::vector<std::string> messages; // every message and question shown, UTF-8, in order
-    std::vector<std::string> filters;  // the filter of every file dialog
+    std::vector<std::string> messages;             // every message and question shown, UTF-8, in order
+    std::vector<std::string> filters;              // the filter of every file dialog
+    std::vector<std::vector<std::string>> choices; // the items of every list to choose from
     int beeps = 0;
     int busyDepth = 0;
 
@@ -86,6 +101,7 @@ private:
         std::u32string text;
         bool ok = true;
         std::optional<std::string> path;
+        std::optional<std::size_t> choice = std::nullopt;
     };
 
     static std::string Describe(Kind kind, std::u32string_view text) {
@@ -94,6 +110,8 @@ private:
             return "message \"" + ToUtf8(text) + "\"";
         case Kind::Question:
             return "question \"" + ToUtf8(text) + "\"";
+        case Kind::Choice:
+            return "choice \"" + ToUtf8(text) + "\"";
         case Kind::Open:
             return "open dialog";
         case Kind::Save:
@@ -103,7 +121,7 @@ private:
     }
 
     const Step* take(Kind kind, std::u32string_view text) {
-        const bool textMatters = kind == Kind::Message || kind == Kind::Question;
+        const bool textMatters = kind == Kind::Message || kind == Kind::Question || kind == Kind::Choice;
         if (m_script.empty() || m_script.front().kind != kind || (textMatters && m_script.front().text != text)) {
             unexpected("unexpected " + Describe(kind, text) +
                        (m_script.empty() ? std::string(", nothing was expected")
@@ -122,7 +140,7 @@ private:
 
     std::function<void(const std::string&)> m_onUnexpected;
     std::deque<Step> m_script;
-    Step m_current{Kind::Message, {}, true, {}};
+    Step m_current{Kind::Message, {}, true, {}, {}};
 };
 
 } // namespace varnel::testing

@@ -1,0 +1,51 @@
+#include "postcode/address_search.h"
+
+#include "app/host.h"
+#include "postcode/postcode_check.h"
+#include "postcode/postcode_dictionary.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace varnel {
+
+std::u32string ReplaceAddr1Question(std::u32string_view address) {
+    return U"住所１を「" + std::u32string(address) + U"」に置き換えますか？";
+}
+
+std::optional<std::u32string> SearchAddress(std::u32string_view postNo, std::u32string_view addr1,
+                                            const PostcodeDictionary& dictionary, Host& host) {
+    if (!dictionary.loaded()) {
+        host.showMessage(kNoPostcodeDictionaryMessage);
+        return std::nullopt;
+    }
+    const auto postcode = ParsePostcode(postNo);
+    if (!postcode) {
+        host.showMessage(kPostcodeNotSevenDigitsMessage);
+        return std::nullopt;
+    }
+    std::vector<std::u32string> addresses;
+    for (const PostcodeTown& town : dictionary.towns(*postcode)) {
+        std::u32string address = AddressOfTown(town);
+        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(std::move(address));
+    }
+    if (addresses.empty()) {
+        host.showMessage(UnknownPostcodeMessage(*postcode));
+        return std::nullopt;
+    }
+    std::size_t chosen = 0;
+    if (addresses.size() > 1) {
+        const auto choice = host.chooseFromList(kChooseTownPrompt, addresses);
+        if (!choice || *choice >= addresses.size())
+            return std::nullopt;
+        chosen = *choice;
+    }
+    const std::u32string& address = addresses[chosen];
+    const bool blank = std::all_of(addr1.begin(), addr1.end(), [](char32_t c) { return c == U' ' || c == U'　'; });
+    if (addr1 == address || (!blank && !host.askOkCancel(ReplaceAddr1Question(address))))
+        return std::nullopt;
+    return address;
+}
+
+} // namespace varnel

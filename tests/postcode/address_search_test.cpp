@@ -1,0 +1,62 @@
+#include "postcode/address_search.h"
+
+#include "app/scripted_host.h"
+#include "fixture_dictionary.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+class AddressSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.setOnUnexpected([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    void TearDown() override { EXPECT_TRUE(host.unanswered().empty()) << host.unanswered().front(); }
+
+    const PostcodeDictionary& dictionary = testing_support::FixtureDictionary();
+    testing::ScriptedHost host;
+};
+
+TEST_F(AddressSearch, FillsAnEmptyFirstLine) {
+    EXPECT_EQ(SearchAddress(U"100-0001", U"", dictionary, host), U"東京都千代田区千代田");
+    EXPECT_EQ(SearchAddress(U"１００－０００１", U"　", dictionary, host), U"東京都千代田区千代田");
+    // A town the list does not name: the city only.
+    EXPECT_EQ(SearchAddress(U"1000000", U"", dictionary, host), U"東京都千代田区");
+}
+
+TEST_F(AddressSearch, AsksBeforeReplacingALine) {
+    host.expectQuestion(U"住所１を「東京都千代田区千代田」に置き換えますか？", true);
+    EXPECT_EQ(SearchAddress(U"1000001", U"大阪府", dictionary, host), U"東京都千代田区千代田");
+    host.expectQuestion(U"住所１を「東京都千代田区千代田」に置き換えますか？", false);
+    EXPECT_EQ(SearchAddress(U"1000001", U"大阪府", dictionary, host), std::nullopt);
+    // Nothing to ask when the line already holds it.
+    EXPECT_EQ(SearchAddress(U"1000001", U"東京都千代田区千代田", dictionary, host), std::nullopt);
+}
+
+TEST_F(AddressSearch, SeveralTownsAreChosenFrom) {
+    host.expectChoice(kChooseTownPrompt, 1);
+    EXPECT_EQ(SearchAddress(U"452-0961", U"", dictionary, host), U"愛知県清須市春日一番割");
+    ASSERT_EQ(host.choices.size(), 1u);
+    EXPECT_EQ(host.choices[0],
+              (std::vector<std::string>{"愛知県清須市春日明河原", "愛知県清須市春日一番割", "愛知県清須市春日壱屋敷"}));
+    host.expectChoice(kChooseTownPrompt, std::nullopt);
+    EXPECT_EQ(SearchAddress(U"452-0961", U"", dictionary, host), std::nullopt);
+    host.expectChoice(kChooseTownPrompt, 0);
+    host.expectQuestion(U"住所１を「東京都あきる野市」に置き換えますか？", true);
+    EXPECT_EQ(SearchAddress(U"190-0100", U"東京都", dictionary, host), U"東京都あきる野市");
+}
+
+TEST_F(AddressSearch, SaysWhyNothingCanBeFilled) {
+    host.expectMessage(U"郵便番号を７桁で入力してください。");
+    EXPECT_EQ(SearchAddress(U"100-00", U"", dictionary, host), std::nullopt);
+    host.expectMessage(U"郵便番号 100-8994 は辞書にありません（事業所の個別番号なら問題ありません）");
+    EXPECT_EQ(SearchAddress(U"100-8994", U"", dictionary, host), std::nullopt);
+    const PostcodeDictionary none;
+    host.expectMessage(U"郵便番号辞書がありません。");
+    EXPECT_EQ(SearchAddress(U"100-0001", U"", none, host), std::nullopt);
+}
+
+} // namespace
+} // namespace varnel
