@@ -14,10 +14,18 @@ VARNEL_PACKAGES=(
 # Checked by command, since Node.js distributions other than Debian's bring their own npm.
 VARNEL_OPTIONAL_PACKAGES=(npm)
 
+# Only for ./test --fuzz: clang and its libFuzzer runtime.
+VARNEL_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
+# Installs the packages named, or VARNEL_PACKAGES when none are.
 varnel_install_missing() {
+    local wanted=("$@")
+    if [ ${#wanted[@]} -eq 0 ]; then
+        wanted=("${VARNEL_PACKAGES[@]}")
+    fi
     local missing=()
     local p
-    for p in "${VARNEL_PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
         fi
@@ -52,11 +60,23 @@ varnel_install_missing() {
     fi
 }
 
-varnel_build() {
+# varnel_configure ROOT [FOLDER [CMAKE ARGUMENTS...]]: configures FOLDER (default build) once; the arguments
+# replace the default Release build type.
+varnel_configure() {
     local root=$1
-    local build=$root/build
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >&2
+    local build=$root/${2:-build}
+    shift $(($# < 2 ? $# : 2))
+    local args=("$@")
+    if [ ${#args[@]} -eq 0 ]; then
+        args=(-DCMAKE_BUILD_TYPE=Release)
     fi
-    cmake --build "$build" -j "$(nproc)" >&2
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$build" "${args[@]}" >&2
+    fi
+}
+
+# varnel_build ROOT [FOLDER [CMAKE ARGUMENTS...]]: configures as above, then builds everything.
+varnel_build() {
+    varnel_configure "$@"
+    cmake --build "$1/${2:-build}" -j "$(nproc)" >&2
 }
