@@ -12,6 +12,7 @@
 #include "data/format_description_window.h"
 #include "editor/edit_window.h"
 #include "preview/postcard_picture.h"
+#include "settings/options_dialog.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
 
@@ -29,6 +30,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace varnel {
 
@@ -508,7 +510,19 @@ void MainWindow::menHensyu_Click() {
 }
 
 void MainWindow::menPropaty_Click() {
-    m_host.showMessage(kNotSupportedMessage);
+    // The busy pointer while the dialog loads; it ends when the dialog shows.
+    bool busy = true;
+    m_host.setBusy(true);
+    const auto endBusy = [&] {
+        if (std::exchange(busy, false))
+            m_host.setBusy(false);
+    };
+    OptionsDialog dialog(m_state.settings, m_host, this);
+    dialog.setShownHandler(endBusy);
+    const bool stored = dialog.exec() == QDialog::Accepted;
+    endBusy();
+    if (stored && OptionsOkRelaysOut(m_state.book))
+        m_run.ShowCard(m_state.book.currentIndex());
 }
 
 void MainWindow::menRenzoku_Click() {

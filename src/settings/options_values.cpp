@@ -1,5 +1,6 @@
 #include "settings/options_values.h"
 
+#include "preview/preview_layout.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
 
@@ -107,6 +108,10 @@ void StoreOptions(const OptionsValues& v, Settings& s) {
     s.KanaCyo = v.KanaCyo;
 }
 
+bool OptionsOkRelaysOut(const AddressBook& book) {
+    return book.NowCount.value() > 0;
+}
+
 std::u32string OptionsOkMessage(const OptionsValues& v) {
     if (v.SasiPostNoWaku && SasiPostNoBoxDigits(v.SasiPostNo).empty())
         return std::u32string(kSasiPostNoWakuMessage);
@@ -151,8 +156,8 @@ void StandardNameRange(OptionsValues& v) {
 
 int FontSampleSize(std::u32string_view fontSize) {
     // A hand-edited size far out of any font's reach must not overflow the whole number.
-    const double size = std::clamp(NumberValue(fontSize), -1000.0, 1000.0);
-    return int(IntFloor(size * 0.78 + 0.5));
+    // The preview's own screen scale, so the sample is what the card shows.
+    return int(PreviewFontSize(std::clamp(NumberValue(fontSize), -1000.0, 1000.0)));
 }
 
 std::u32string_view FontSampleText(int group) {

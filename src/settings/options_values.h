@@ -3,6 +3,7 @@
 // moves these values between this struct and its widgets, so every rule here is tested without a screen.
 #pragma once
 
+#include "data/address_book.h"
 #include "settings/settings.h"
 
 #include <array>
@@ -74,6 +75,9 @@ struct OptionsValues {
 OptionsValues LoadOptions(const Settings& settings);
 // OK: every control back into `settings`; Keisyou stays as it was when no honorific is selected.
 void StoreOptions(const OptionsValues& values, Settings& settings);
+// After OK the current record is laid out again, when there is one (record number above 0).
+bool OptionsOkRelaysOut(const AddressBook& book);
+
 // The message OK shows instead of closing, or empty when the values may be stored.
 std::u32string OptionsOkMessage(const OptionsValues& values);
 inline constexpr std::u32string_view kSasiPostNoWakuMessage = U"差出人の郵便番号は７桁で入力してください。";

@@ -465,7 +465,7 @@ void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
 
 void MainWindowTest::itemsOfLaterVersionsSaySo_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"menInportst", "menPropaty", "menHelpHtml"})
+    for (const char* name : {"menInportst", "menHelpHtml"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
