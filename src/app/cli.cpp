@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "check/list_shape.h"
 #include "data/address_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
@@ -76,8 +77,8 @@ bool IsCommandLineInvocation(int argc, char** argv) {
     if (argc < 2)
         return false;
     std::string first = argv[1];
-    return first == "layout" || first == "preview" || first == "print" || first == "--help" || first == "-h" ||
-           first == "--version";
+    return first == "layout" || first == "preview" || first == "print" || first == "check" || first == "--help" ||
+           first == "-h" || first == "--version";
 }
 
 std::string CliUsage() {
@@ -86,12 +87,13 @@ std::string CliUsage() {
            "  varnel32 layout  [options] FILE.CSV            1枚の印字位置の一覧\n"
            "  varnel32 preview [options] FILE.CSV            画面のはがきのセル一覧\n"
            "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタ、または --pdf OUT)\n"
+           "  varnel32 check   [options] FILE.CSV            はみ出し・切れ・郵便番号などの問題を1行ずつ\n"
            "options:\n"
            "  --kind KIND        個人標準 | 個人連名 | 勤務先 | インポート\n"
            "                     (standard | joint | work | import); 既定は 個人標準\n"
            "  --settings FILE    読み込む設定ファイル (書き込みはしません)\n"
            "  --record N         レコード番号 (layout, preview); 既定 1\n"
-           "  --from N --to M    印刷するレコード番号の範囲 (print); 既定は全件\n"
+           "  --from N --to M    レコード番号の範囲 (print, check); 既定は全件\n"
            "  --joint TEXT       簡易宛名連名 (OK したときと同じ)\n"
            "  --pdf OUT          (print) 1枚1ページの PDF に書き出す\n"
            "  --guides           (print) PDF にはがきの外形と郵便番号枠を赤線で描く\n"
@@ -132,7 +134,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
         return false;
     }
     o.command = args[0];
-    if (o.command != "layout" && o.command != "preview" && o.command != "print") {
+    const bool ranged = o.command == "print" || o.command == "check";
+    if (o.command != "layout" && o.command != "preview" && !ranged) {
         error = "不明なコマンド: " + o.command;
         return false;
     }
@@ -160,8 +163,7 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
             if (!needValue(i, v))
                 return false;
             o.settingsPath = v;
-        } else if ((a == "--record" && o.command != "print") ||
-                   ((a == "--from" || a == "--to") && o.command == "print")) {
+        } else if ((a == "--record" && !ranged) || ((a == "--from" || a == "--to") && ranged)) {
             if (!needValue(i, v))
                 return false;
             long long n = 0;
@@ -216,7 +218,7 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
         CliError(U"インポートの設定を行って下さい。");
         return kExitFailure;
     }
-    ReadResult read = ReadAddressRecordsFromFile(o.file, o.kind, c.settings.InportCols);
+    ReadResult read = ReadListFile(o.file, o.kind, c.settings, &c.listText);
     switch (read.status) {
     case ReadStatus::Ok:
         break;
@@ -271,12 +273,17 @@ int RunCommandLine(int argc, char** argv) {
         !OutputSparesTheInputs(options, options.pngOut, "--png"))
         return kExitUsage;
     CliContext context;
-    if (int status = LoadCliContext(options, context); status != kExitOk)
+    if (int status = LoadCliContext(options, context); status != kExitOk) {
+        if (options.command == "check")
+            WriteShapeOfUnreadList(options, context);
         return status;
+    }
     if (options.command == "layout")
         return RunLayoutCommand(options, context);
     if (options.command == "preview")
         return RunPreviewCommand(options, context);
+    if (options.command == "check")
+        return RunCheckCommand(options, context);
     return RunPrintCommand(options, context);
 }
 

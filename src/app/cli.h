@@ -1,5 +1,5 @@
 // The command line: the same core as the windows, without a display.
-//   varnel32 layout | preview | print [options] FILE.CSV
+//   varnel32 layout | preview | print | check [options] FILE.CSV
 #pragma once
 
 #include "data/address_book.h"
@@ -12,7 +12,7 @@
 namespace varnel {
 
 struct CliOptions {
-    std::string command; // "layout", "preview" or "print"
+    std::string command; // "layout", "preview", "print" or "check"
     std::string file;
     std::u32string kind = std::u32string(file_kind::Kojin);
     std::optional<std::string> settingsPath;
@@ -30,11 +30,13 @@ struct CliOptions {
 struct CliContext {
     Settings settings;
     AddressBook book;
+    std::u32string listText; // the text the records were read from
 };
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitProblems = 3; // check found problems
 
 // True when argv[1] asks for the command line rather than the windows.
 bool IsCommandLineInvocation(int argc, char** argv);
@@ -52,6 +54,9 @@ bool CheckRecordNumber(const CliContext& context, long long record);
 int RunLayoutCommand(const CliOptions& options, CliContext& context);
 int RunPreviewCommand(const CliOptions& options, CliContext& context);
 int RunPrintCommand(const CliOptions& options, CliContext& context);
+int RunCheckCommand(const CliOptions& options, CliContext& context);
+// When `check` cannot read the list: what its shape says, which is often why (the wrong kind).
+void WriteShapeOfUnreadList(const CliOptions& options, const CliContext& context);
 
 // A text as one output field in UTF-8: tabs, line breaks and backslashes escaped (\t \r \n \\) so that
 // a sender line with a line break still takes one line of output.

@@ -27,6 +27,10 @@ public:
     // picked, empty when the user cancelled.
     virtual std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
                                                       const std::vector<std::u32string>& items) = 0;
+    // A message box with three buttons captioned as given, the last one cancelling; 0, 1 or 2 for the button
+    // chosen, 2 also when the box is closed by other means.
+    virtual int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
+                                std::u32string_view cancel) = 0;
     // The open and save dialogs with a filter of the "description|pattern" form; the pattern matches names
     // in any letter case. Both start at the file chosen last in either of them during this run. Empty when
     // the user cancelled.

@@ -1,6 +1,8 @@
 #include "app/print_run.h"
 
 #include "app/host.h"
+#include "check/list_shape.h"
+#include "check/opening_questions.h"
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "preview/preview_layout.h"
@@ -122,7 +124,20 @@ bool PrintRun::OpenAddressFileAt(std::u32string_view kind, const std::string& pa
 
 bool PrintRun::ReadAddressFileAt(const std::string& path) {
     BusyPointer busy(m_host);
-    const ReadResult read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols);
+    // A list that can be read whole is looked at first: the wrong kind or a header row is asked about.
+    std::u32string text;
+    ReadResult read;
+    if (ReadListText(path, text)) {
+        const std::optional<ListToRead> list = AskBeforeReading(text, m_book.FileKind, m_settings, m_host);
+        if (!list) {
+            m_book.FileKind.clear();
+            return false;
+        }
+        m_book.FileKind = list->kind;
+        read = ReadAddressRecords(list->text, list->kind, m_settings.InportCols);
+    } else {
+        read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols);
+    }
     switch (read.status) {
     case ReadStatus::Ok:
         break;

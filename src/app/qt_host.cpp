@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace varnel {
@@ -104,6 +105,23 @@ std::optional<std::size_t> QtHost::chooseFromList(std::u32string_view prompt,
     if (result != QDialog::Accepted || index < 0)
         return std::nullopt;
     return static_cast<std::size_t>(index);
+}
+
+int QtHost::askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
+                            std::u32string_view cancel) {
+    suspendBusy();
+    QMessageBox box(QMessageBox::NoIcon, Q(kProgramTitle), Q(text), QMessageBox::NoButton, m_parent);
+    QPushButton* buttons[] = {box.addButton(Q(first), QMessageBox::AcceptRole),
+                              box.addButton(Q(second), QMessageBox::AcceptRole),
+                              box.addButton(Q(cancel), QMessageBox::RejectRole)};
+    box.setDefaultButton(buttons[0]);
+    box.setEscapeButton(buttons[2]);
+    box.exec();
+    resumeBusy();
+    for (int i = 0; i < 2; ++i)
+        if (box.clickedButton() == buttons[i])
+            return i;
+    return 2;
 }
 
 std::optional<std::string> QtHost::chooseOpenFile(std::u32string_view filter) {

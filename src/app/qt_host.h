@@ -25,6 +25,8 @@ public:
     bool askOkCancel(std::u32string_view text) override;
     std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
                                               const std::vector<std::u32string>& items) override;
+    int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
+                        std::u32string_view cancel) override;
     std::optional<std::string> chooseOpenFile(std::u32string_view filter) override;
     std::optional<std::string> chooseSaveFile(std::u32string_view filter) override;
     void beep() override;

@@ -334,6 +334,7 @@ void MainWindowTest::aReadErrorKeepsTheListShown() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
     m_host->expectOpen(Path(kFixtures + QStringLiteral("items_run_out_in_record.csv")));
+    m_host->expectThreeButtons(U"この一覧は１行に５項目で、「個人標準」の形です。", 1);
     m_host->expectMessage(ReadErrorMessage(kAddrEndOfFileInRecord));
     action("menOpenRn")->trigger();
     QVERIFY(m_window->isVisible());

@@ -16,7 +16,7 @@ namespace varnel::testing {
 
 class ScriptedHost : public Host {
 public:
-    enum class Kind { Message, Question, Choice, Open, Save };
+    enum class Kind { Message, Question, Choice, ThreeButtons, Open, Save };
 
     explicit ScriptedHost(std::function<void(const std::string&)> onUnexpected = {})
         : m_onUnexpected(std::move(onUnexpected)) {}
@@ -34,6 +34,10 @@ public:
     // The list to choose from: the index picked, nothing for Cancel.
     void expectChoice(std::u32string_view prompt, std::optional<std::size_t> answer) {
         m_script.push_back({Kind::Choice, std::u32string(prompt), true, {}, answer});
+    }
+    // `answer` is the button chosen: 0, 1 or 2.
+    void expectThreeButtons(std::u32string_view text, int answer) {
+        m_script.push_back({Kind::ThreeButtons, std::u32string(text), true, {}, std::nullopt, answer});
     }
     // A path answers the dialog; nothing cancels it.
     void expectOpen(std::optional<std::string> path) { m_script.push_back({Kind::Open, {}, true, std::move(path)}); }
@@ -61,6 +65,15 @@ public:
         choices.push_back(std::move(offered));
         const Step* step = take(Kind::Choice, prompt);
         return step ? step->choice : std::nullopt;
+    }
+    int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
+                        std::u32string_view cancel) override {
+        messages.push_back(ToUtf8(text));
+        buttons.push_back({ToUtf8(first), ToUtf8(second), ToUtf8(cancel)});
+        if (whileShown)
+            whileShown();
+        const Step* step = take(Kind::ThreeButtons, text);
+        return step ? step->answer : 2;
     }
     std::optional<std::string> chooseOpenFile(std::u32string_view filter) override {
         filters.push_back(ToUtf8(filter));
@@ -92,6 +105,7 @@ public:
     std::vector<std::string> messages;             // every message and question shown, UTF-8, in order
     std::vector<std::string> filters;              // the filter of every file dialog
     std::vector<std::vector<std::string>> choices; // the items of every list to choose from
+    std::vector<std::vector<std::string>> buttons; // the captions of every three-button question
     int beeps = 0;
     int busyDepth = 0;
 
@@ -102,6 +116,7 @@ private:
         bool ok = true;
         std::optional<std::string> path;
         std::optional<std::size_t> choice = std::nullopt;
+        int answer = 0;
     };
 
     static std::string Describe(Kind kind, std::u32string_view text) {
@@ -109,6 +124,7 @@ private:
         case Kind::Message:
             return "message \"" + ToUtf8(text) + "\"";
         case Kind::Question:
+        case Kind::ThreeButtons:
             return "question \"" + ToUtf8(text) + "\"";
         case Kind::Choice:
             return "choice \"" + ToUtf8(text) + "\"";
@@ -121,7 +137,8 @@ private:
     }
 
     const Step* take(Kind kind, std::u32string_view text) {
-        const bool textMatters = kind == Kind::Message || kind == Kind::Question || kind == Kind::Choice;
+        const bool textMatters = kind == Kind::Message || kind == Kind::Question || kind == Kind::Choice ||
+                                 kind == Kind::ThreeButtons;
         if (m_script.empty() || m_script.front().kind != kind || (textMatters && m_script.front().text != text)) {
             unexpected("unexpected " + Describe(kind, text) +
                        (m_script.empty() ? std::string(", nothing was expected")
@@ -140,7 +157,7 @@ private:
 
     std::function<void(const std::string&)> m_onUnexpected;
     std::deque<Step> m_script;
-    Step m_current{Kind::Message, {}, true, {}, {}};
+    Step m_current{Kind::Message, {}, true, {}, {}, 0};
 };
 
 } // namespace varnel::testing

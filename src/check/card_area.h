@@ -1,0 +1,46 @@
+// Where the card lies in the print engine's millimetres, and the parts of it that printed text must keep
+// off: the recipient postcode boxes and the stamp area. The layout's origin is the card origin
+// (CardPosH, CardPosV), which sits 12 mm below the card's top edge, level with the top of the postcode boxes.
+#pragma once
+
+#include "print/text_placement.h"
+
+namespace varnel {
+
+struct Settings;
+
+// The box a placed text takes: an em down, and across an em per character (half an em for a half-width one).
+struct GlyphBox {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+GlyphBox BoxOf(const TextPlacement& placement);
+
+class CardArea {
+public:
+    static constexpr double kWidthMm = 100;
+    static constexpr double kHeightMm = 148;
+    static constexpr double kTopAboveOriginMm = 12;
+    static constexpr double kPostBoxHeightMm = 8;
+    // The stamp area from the card's top-left corner.
+    static constexpr double kStampLeftMm = 8;
+    static constexpr double kStampTopMm = 8;
+    static constexpr double kStampWidthMm = 22;
+    static constexpr double kStampHeightMm = 26;
+
+    CardArea() = default;
+    explicit CardArea(const Settings& settings);
+
+    // True when the box lies wholly on the card (touching its edge is still on it).
+    bool holds(const GlyphBox& box) const;
+    bool onPostBoxes(const GlyphBox& box) const;
+    bool onStamp(const GlyphBox& box) const;
+
+private:
+    double m_left = 0; // the card's top-left corner in layout millimetres
+    double m_top = -kTopAboveOriginMm;
+};
+
+} // namespace varnel

@@ -1,0 +1,392 @@
+#include "check/list_check.h"
+
+#include "check/card_area.h"
+#include "data/address_book.h"
+#include "preview/preview_layout.h"
+#include "print/print_engine.h"
+#include "settings/settings.h"
+#include "text/conversion.h"
+#include "text/number_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace varnel {
+
+namespace {
+
+struct KindRow {
+    ProblemKind kind;
+    std::string_view code;
+};
+constexpr KindRow kKindCodes[] = {
+    {ProblemKind::Cut, "cut"},
+    {ProblemKind::OffCard, "off-card"},
+    {ProblemKind::OnPostBoxes, "on-postcode-boxes"},
+    {ProblemKind::OnStamp, "on-stamp"},
+    {ProblemKind::PostNoEmpty, "postcode-empty"},
+    {ProblemKind::PostNoCharacters, "postcode-characters"},
+    {ProblemKind::PostNoForm, "postcode-form"},
+    {ProblemKind::PostNoDigitsLost, "postcode-digits-lost"},
+    {ProblemKind::Empty, "empty"},
+    {ProblemKind::HalfWidthKana, "halfwidth-kana"},
+    {ProblemKind::MissingGlyph, "missing-glyph"},
+    {ProblemKind::WrongLayout, "layout"},
+    {ProblemKind::HeaderRow, "header"},
+};
+
+struct FieldRow {
+    ProblemField field;
+    std::string_view name;
+    std::u32string_view label;
+};
+constexpr FieldRow kFields[] = {
+    {ProblemField::None, "-", U"一覧"},
+    {ProblemField::Name, "Name", U"氏名"},
+    {ProblemField::PostNo, "PostNo", U"郵便番号"},
+    {ProblemField::Addr1, "Addr1", U"住所１"},
+    {ProblemField::Addr2, "Addr2", U"住所２"},
+    {ProblemField::Addr3, "Addr3", U"住所３"},
+    {ProblemField::Kinmu, "Kinmu", U"勤務先"},
+    {ProblemField::Renmei, "Renmei", U"連名"},
+    {ProblemField::Keisyou, "Keisyou", U"敬称"},
+    {ProblemField::Sasi, "Sasi", U"差出人"},
+};
+
+const FieldRow& Row(ProblemField field) {
+    for (const FieldRow& row : kFields)
+        if (row.field == field)
+            return row;
+    return kFields[0];
+}
+
+std::u32string Quoted(std::u32string_view text) {
+    return U"「" + std::u32string(text) + U"」";
+}
+
+bool IsHalfWidthKana(char32_t c) {
+    return c >= 0xFF61 && c <= 0xFF9F;
+}
+
+bool IsPostDigit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９');
+}
+
+bool IsPostHyphenChar(char32_t c) {
+    return c == U'-' || c == U'－';
+}
+
+bool NeedsNoGlyph(char32_t c) {
+    return IsSpace(c) || c < 0x20;
+}
+
+// One field's share of the printed card: where its placements start in the card's list and how many.
+struct Segment {
+    ProblemField field;
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// What a field adds to the card: the placements of `full` that `without` (the same card with that field
+// emptied) lacks. Emptying a field moves nothing else, so they form one run between a common head and tail.
+Segment Difference(ProblemField field, const std::vector<TextPlacement>& full,
+                   const std::vector<TextPlacement>& without) {
+    size_t head = 0;
+    while (head < full.size() && head < without.size() && full[head] == without[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < full.size() - head && tail < without.size() - head &&
+           full[full.size() - 1 - tail] == without[without.size() - 1 - tail])
+        ++tail;
+    return {field, head, full.size() - tail};
+}
+
+ListProblem MakeProblem(int record, ProblemField field, ProblemKind kind, std::u32string value, int count, int limit,
+                        std::u32string message) {
+    ListProblem p;
+    p.record = record;
+    p.field = field;
+    p.kind = kind;
+    p.value = std::move(value);
+    p.count = count;
+    p.limit = limit;
+    p.message = std::move(message);
+    return p;
+}
+
+ListProblem CutProblem(int record, ProblemField field, std::u32string_view text, int limit) {
+    const int length = int(text.size());
+    return MakeProblem(record, field, ProblemKind::Cut, std::u32string(text.substr(size_t(limit))), length, limit,
+                       std::u32string(ProblemFieldLabel(field)) + U"が" + FullWidthNumber(limit) +
+                           U"文字を超えています（" + FullWidthNumber(length) + U"文字）");
+}
+
+// "住所１の１５文字目「号」" or, for a placement that is not one cell of a column, "差出人の「〒123」".
+std::u32string PlacedWhat(ProblemField field, int cell, std::u32string_view text) {
+    std::u32string what = std::u32string(ProblemFieldLabel(field)) + U"の";
+    if (cell > 0)
+        what += FullWidthNumber(cell) + U"文字目";
+    return what + Quoted(text);
+}
+
+} // namespace
+
+std::string_view ProblemCode(ProblemKind kind) {
+    for (const KindRow& row : kKindCodes)
+        if (row.kind == kind)
+            return row.code;
+    return "unknown";
+}
+
+std::string_view ProblemFieldName(ProblemField field) {
+    return Row(field).name;
+}
+
+std::u32string_view ProblemFieldLabel(ProblemField field) {
+    return Row(field).label;
+}
+
+std::u32string FullWidthNumber(int value) {
+    return HanToZen(PlainNumberText(value));
+}
+
+struct ListChecker::Impl {
+    Settings withSender;
+    Settings withoutSender; // the record's own part of the card
+    GlyphCoverage* glyphs = nullptr;
+    CardArea area;
+    // The print engine works on a book; records are checked one at a time in entry 0 of this one.
+    std::unique_ptr<AddressBook> scratch = std::make_unique<AddressBook>();
+
+    std::vector<TextPlacement> card(const AddressRecord& r, const Settings& s) {
+        scratch->entry(0) = r;
+        scratch->KaniRenmeiFlag.clear();
+        return PrintCard(0, *scratch, s);
+    }
+
+    // Off the card, on the postcode boxes or the stamp, and characters the font lacks, for the placements of
+    // one field; `firstCell` numbers the first of them (0: not cells of a column).
+    void checkPlaced(std::vector<ListProblem>& out, int record, ProblemField field,
+                     const std::vector<TextPlacement>& placements, size_t begin, size_t end, int firstCell) {
+        const bool recipientText = field != ProblemField::PostNo && field != ProblemField::Sasi;
+        bool offCard = false, onBoxes = false, onStamp = false;
+        std::u32string missing;
+        std::u32string missingFace;
+        for (size_t i = begin; i < end; ++i) {
+            const TextPlacement& p = placements[i];
+            const int cell = firstCell > 0 ? firstCell + int(i - begin) : 0;
+            const GlyphBox box = BoxOf(p);
+            if (!offCard && !area.holds(box)) {
+                offCard = true;
+                out.push_back(MakeProblem(record, field, ProblemKind::OffCard, p.text, cell, 0,
+                                          PlacedWhat(field, cell, p.text) + U"がはがきの外に出ます"));
+            }
+            if (recipientText && !onBoxes && area.onPostBoxes(box)) {
+                onBoxes = true;
+                out.push_back(MakeProblem(record, field, ProblemKind::OnPostBoxes, p.text, cell, 0,
+                                          PlacedWhat(field, cell, p.text) + U"が郵便番号の枠に重なります"));
+            }
+            if (recipientText && !onStamp && area.onStamp(box)) {
+                onStamp = true;
+                out.push_back(MakeProblem(record, field, ProblemKind::OnStamp, p.text, cell, 0,
+                                          PlacedWhat(field, cell, p.text) + U"が切手の位置に重なります"));
+            }
+            if (!glyphs)
+                continue;
+            for (char32_t c : p.text) {
+                if (NeedsNoGlyph(c) || missing.find(c) != std::u32string::npos || glyphs->canDraw(p.fontName, c))
+                    continue;
+                if (missing.empty())
+                    missingFace = p.fontName;
+                missing.push_back(c);
+            }
+        }
+        if (!missing.empty()) {
+            std::u32string listed;
+            for (char32_t c : missing)
+                listed += Quoted(std::u32string(1, c));
+            out.push_back(MakeProblem(record, field, ProblemKind::MissingGlyph, missing, int(missing.size()), 0,
+                                      std::u32string(ProblemFieldLabel(field)) + U"の" + listed + U"は" +
+                                          Quoted(missingFace) + U"で印字できません"));
+        }
+    }
+};
+
+ListChecker::ListChecker(const Settings& settings, GlyphCoverage* glyphs) : m(std::make_unique<Impl>()) {
+    m->withSender = settings;
+    m->withoutSender = settings;
+    m->withoutSender.Sasidasi = U"N";
+    m->glyphs = glyphs;
+    m->area = CardArea(settings);
+}
+
+ListChecker::~ListChecker() = default;
+
+std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, int n, const std::u32string* jointName) {
+    std::vector<ListProblem> out;
+    const Settings& s = m->withoutSender;
+    AddressRecord r = record;
+    if (jointName)
+        r.Renmei = *jointName;
+
+    // Empty fields first: a card without a name or an address is no card at all.
+    if (Trim(r.Name).empty())
+        out.push_back(MakeProblem(n, ProblemField::Name, ProblemKind::Empty, {}, 0, 0, U"氏名がありません"));
+    if (Trim(r.Addr1).empty())
+        out.push_back(MakeProblem(n, ProblemField::Addr1, ProblemKind::Empty, {}, 0, 0, U"住所１がありません"));
+
+    // What the columns cut.
+    const int cells = AddrCells(s);
+    const std::u32string* lines[3] = {&r.Addr1, &r.Addr2, &r.Addr3};
+    constexpr ProblemField lineFields[3] = {ProblemField::Addr1, ProblemField::Addr2, ProblemField::Addr3};
+    for (int line = 1; line <= 3; ++line) {
+        const std::u32string text = AddrLineText(*lines[line - 1], line, s);
+        if (int(text.size()) > cells)
+            out.push_back(CutProblem(n, lineFields[line - 1], text, cells));
+    }
+    const std::u32string kinmu = TateHenkan(r.Kinmu, s);
+    if (int(kinmu.size()) > cells)
+        out.push_back(CutProblem(n, ProblemField::Kinmu, kinmu, cells));
+    const std::u32string name = TateHenkan(r.Name, s);
+    if (int(name.size()) > PreviewLayout::kNameCells)
+        out.push_back(CutProblem(n, ProblemField::Name, name, PreviewLayout::kNameCells));
+    const std::u32string joint = TateHenkan(Trim(r.Renmei), s);
+    if (int(joint.size()) > PreviewLayout::kNameCells)
+        out.push_back(CutProblem(n, ProblemField::Renmei, joint, PreviewLayout::kNameCells));
+
+    // The postcode, as the boxes will take it.
+    if (Trim(r.PostNo).empty()) {
+        out.push_back(
+            MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoEmpty, {}, 0, 0, U"郵便番号がありません"));
+    } else {
+        std::u32string strange;
+        std::u32string digits;
+        for (char32_t c : r.PostNo) {
+            if (IsPostDigit(c))
+                digits.push_back(c);
+            else if (!IsPostHyphenChar(c) && strange.find(c) == std::u32string::npos)
+                strange.push_back(c);
+        }
+        const std::u32string& p = r.PostNo;
+        const bool hyphenForm = p.size() == 8 && IsPostHyphenChar(p[3]) && digits.size() == 7;
+        const bool digitForm = p.size() == 7 && digits.size() == 7;
+        if (!strange.empty()) {
+            std::u32string listed;
+            for (char32_t c : strange)
+                listed += Quoted(std::u32string(1, c));
+            out.push_back(MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoCharacters, strange,
+                                      int(strange.size()), 0,
+                                      U"郵便番号に数字とハイフン以外の文字があります（" + listed + U"）"));
+        } else if (!hyphenForm && !digitForm) {
+            out.push_back(MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoForm, p, int(digits.size()), 7,
+                                      U"郵便番号が「１２３－４５６７」の形ではありません（" + p + U"）"));
+        } else if (NumberValue(s.PostNoKeta) != 7) {
+            // The five boxes take characters 1, 2, 3, 5 and 6; whatever digit stands elsewhere is lost.
+            std::u32string lost;
+            for (size_t i = 0; i < p.size(); ++i)
+                if (i != 0 && i != 1 && i != 2 && i != 4 && i != 5 && IsPostDigit(p[i]))
+                    lost.push_back(p[i]);
+            out.push_back(MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoDigitsLost, lost, int(lost.size()), 5,
+                                      U"郵便番号の" + Quoted(lost) + U"は印刷されません（郵便番号５桁の設定）"));
+        }
+    }
+
+    // Half-width katakana stay as they came and print narrow.
+    struct Kept {
+        ProblemField field;
+        const std::u32string* text;
+    };
+    for (const Kept& k : {Kept{ProblemField::Name, &r.Name}, Kept{ProblemField::Addr1, &r.Addr1},
+                          Kept{ProblemField::Addr2, &r.Addr2}, Kept{ProblemField::Addr3, &r.Addr3},
+                          Kept{ProblemField::Kinmu, &r.Kinmu}, Kept{ProblemField::Renmei, &r.Renmei}}) {
+        const auto first = std::find_if(k.text->begin(), k.text->end(), IsHalfWidthKana);
+        if (first == k.text->end())
+            continue;
+        const auto last = std::find_if_not(first, k.text->end(), IsHalfWidthKana);
+        const std::u32string run(first, last);
+        out.push_back(
+            MakeProblem(n, k.field, ProblemKind::HalfWidthKana, run, int(run.size()), 0,
+                        std::u32string(ProblemFieldLabel(k.field)) + U"に半角カナがあります（" + Quoted(run) + U"）"));
+    }
+
+    // Where every printed character lands: each field's placements are told apart by printing the card once
+    // more without that field.
+    const std::vector<TextPlacement> full = m->card(r, s);
+    std::vector<Segment> segments;
+    std::vector<bool> claimed(full.size(), false);
+    using Member = std::u32string AddressRecord::*;
+    struct Part {
+        ProblemField field;
+        Member member;
+    };
+    for (const Part& part :
+         {Part{ProblemField::PostNo, &AddressRecord::PostNo}, Part{ProblemField::Addr1, &AddressRecord::Addr1},
+          Part{ProblemField::Addr2, &AddressRecord::Addr2}, Part{ProblemField::Addr3, &AddressRecord::Addr3},
+          Part{ProblemField::Kinmu, &AddressRecord::Kinmu}, Part{ProblemField::Renmei, &AddressRecord::Renmei}}) {
+        if ((r.*part.member).empty())
+            continue;
+        AddressRecord without = r;
+        (without.*part.member).clear();
+        const Segment seg = Difference(part.field, full, m->card(without, s));
+        segments.push_back(seg);
+        for (size_t i = seg.begin; i < seg.end; ++i)
+            claimed[i] = true;
+    }
+    // What is left is the name and its honorific; the joint name's run ends in the joint honorific.
+    const auto unclaimed = std::find(claimed.begin(), claimed.end(), false);
+    Segment nameSeg{ProblemField::Name, size_t(unclaimed - claimed.begin()), size_t(unclaimed - claimed.begin())};
+    while (nameSeg.end < full.size() && !claimed[nameSeg.end])
+        ++nameSeg.end;
+    segments.push_back(nameSeg);
+
+    for (const Segment& seg : segments) {
+        size_t split = seg.end;
+        if (seg.field == ProblemField::Name)
+            split = std::min(seg.end, seg.begin + name.size());
+        else if (seg.field == ProblemField::Renmei)
+            split = std::min(seg.end, seg.begin + joint.size());
+        const bool column = seg.field != ProblemField::Renmei || joint.size() != 1;
+        m->checkPlaced(out, n, seg.field, full, seg.begin, split, column ? 1 : 0);
+        if (split < seg.end)
+            m->checkPlaced(out, n, ProblemField::Keisyou, full, split, seg.end, 1);
+    }
+    return out;
+}
+
+std::vector<ListProblem> ListChecker::checkSender() {
+    std::vector<ListProblem> out;
+    const AddressRecord none;
+    const std::vector<TextPlacement> full = m->card(none, m->withSender);
+    const Segment seg = Difference(ProblemField::Sasi, full, m->card(none, m->withoutSender));
+    m->checkPlaced(out, 0, ProblemField::Sasi, full, seg.begin, seg.end, 0);
+    return out;
+}
+
+std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs) {
+    ListChecker checker(settings, glyphs);
+    std::vector<ListProblem> all = checker.checkSender();
+    for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i) {
+        std::vector<ListProblem> found = checker.checkRecord(book.entry(i), i + 1);
+        all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+    return all;
+}
+
+std::vector<int> ProblemCounts(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs) {
+    ListChecker checker(settings, glyphs);
+    std::vector<int> counts;
+    for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i)
+        counts.push_back(int(checker.checkRecord(book.entry(i), i + 1).size()));
+    return counts;
+}
+
+std::u32string ProblemSummary(const std::vector<ListProblem>& problems) {
+    if (problems.empty())
+        return {};
+    std::u32string text = problems.front().message;
+    if (problems.size() > 1)
+        text += U"ほか" + FullWidthNumber(int(problems.size() - 1)) + U"件";
+    return text;
+}
+
+} // namespace varnel

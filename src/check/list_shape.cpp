@@ -1,0 +1,276 @@
+#include "check/list_shape.h"
+
+#include "data/address_book.h"
+#include "data/file_io.h"
+#include "data/quoted_items.h"
+#include "settings/settings.h"
+#include "text/codec.h"
+#include "text/conversion.h"
+#include "text/number_text.h"
+
+#include <algorithm>
+#include <map>
+
+namespace varnel {
+
+namespace {
+
+struct Line {
+    size_t begin = 0;
+    size_t end = 0;  // before the line end
+    size_t next = 0; // after it
+};
+
+// Splits the text into lines the way the reader sees items: a line end inside a quoted item does not end
+// the line.
+std::vector<Line> Lines(std::u32string_view text) {
+    std::vector<Line> lines;
+    const size_t n = text.size();
+    size_t pos = 0;
+    while (pos < n) {
+        Line line;
+        line.begin = pos;
+        for (;;) {
+            while (pos < n && text[pos] == U' ')
+                ++pos;
+            if (pos < n && text[pos] == U'"') {
+                ++pos;
+                while (pos < n) {
+                    const char32_t c = text[pos++];
+                    if (c != U'"')
+                        continue;
+                    if (pos < n && text[pos] == U'"') {
+                        ++pos;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            while (pos < n && text[pos] != U',' && text[pos] != U'\r' && text[pos] != U'\n')
+                ++pos;
+            if (pos < n && text[pos] == U',') {
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        line.end = pos;
+        if (pos < n && text[pos] == U'\r')
+            ++pos;
+        if (pos < n && text[pos] == U'\n')
+            ++pos;
+        line.next = pos;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::u32string> Items(std::u32string_view line) {
+    std::vector<std::u32string> items;
+    QuotedItemReader reader(line);
+    std::u32string item;
+    while (!reader.atEnd() && reader.next(item) == QuotedItemReader::Status::Item)
+        items.push_back(item);
+    return items;
+}
+
+bool IsBlank(std::u32string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char32_t c) { return c == U' '; });
+}
+
+const Line* FirstLine(const std::vector<Line>& lines, std::u32string_view text) {
+    for (const Line& line : lines)
+        if (!IsBlank(text.substr(line.begin, line.end - line.begin)))
+            return &line;
+    return nullptr;
+}
+
+int ItemNumber(const std::u32string& text) {
+    const double v = RoundHalfEven(NumberValue(text));
+    return v < 0 || v > 1e6 ? 0 : int(v);
+}
+
+bool HoldsDigit(std::u32string_view item) {
+    return std::any_of(item.begin(), item.end(),
+                       [](char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); });
+}
+
+// Words that title a column of an address list; a title holds one of them (氏名, 住所1, 郵便番号, ...).
+constexpr std::u32string_view kTitleParts[] = {
+    U"氏名", U"名前",     U"宛名",     U"郵便番号", U"〒",   U"住所", U"勤務先", U"会社", U"連名",
+    U"敬称", U"ふりがな", U"フリガナ", U"電話",     U"番地", U"所属", U"部署",   U"役職",
+};
+// Titles too short to look for inside other words.
+constexpr std::u32string_view kWholeTitles[] = {U"姓", U"名", U"郵便", U"名字", U"苗字", U"NAME", U"ZIP", U"ADDRESS"};
+
+bool NamesAColumn(const std::u32string& item) {
+    // Compared full-width and upper-case, so "住所1" and "住所１", "name" and "Name" read alike.
+    std::u32string t = HanToZen(Trim(item));
+    for (char32_t& c : t)
+        if (c >= U'ａ' && c <= U'ｚ')
+            c -= U'ａ' - U'Ａ';
+    for (std::u32string_view part : kTitleParts)
+        if (t.find(HanToZen(part)) != std::u32string::npos)
+            return true;
+    for (std::u32string_view whole : kWholeTitles)
+        if (t == HanToZen(whole))
+            return true;
+    return false;
+}
+
+int PostNoItemIndex(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols) {
+    if (kind == file_kind::Inport)
+        return ItemNumber(inportCols[1]) - 1;
+    return 1;
+}
+
+} // namespace
+
+std::vector<int> LineItemCounts(std::u32string_view text) {
+    std::vector<int> counts;
+    for (const Line& line : Lines(text)) {
+        const std::u32string_view part = text.substr(line.begin, line.end - line.begin);
+        if (!IsBlank(part))
+            counts.push_back(int(Items(part).size()));
+    }
+    return counts;
+}
+
+std::vector<std::u32string> FirstLineItems(std::u32string_view text) {
+    const std::vector<Line> lines = Lines(text);
+    const Line* first = FirstLine(lines, text);
+    return first ? Items(text.substr(first->begin, first->end - first->begin)) : std::vector<std::u32string>{};
+}
+
+std::u32string_view WithoutFirstLine(std::u32string_view text) {
+    const std::vector<Line> lines = Lines(text);
+    const Line* first = FirstLine(lines, text);
+    return first ? text.substr(first->next) : text;
+}
+
+int KindItemCount(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols) {
+    if (kind == file_kind::Inport)
+        return ItemNumber(inportCols[7]);
+    return StandardItemCount(kind);
+}
+
+LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
+                         const std::array<std::u32string, 9>& inportCols) {
+    LayoutFinding finding;
+    finding.kind = std::u32string(kind);
+    finding.expected = KindItemCount(kind, inportCols);
+    const std::vector<int> counts = LineItemCounts(text);
+    if (finding.expected <= 0 || counts.empty())
+        return finding;
+
+    const int expected = finding.expected;
+    size_t misfits = 0;
+    for (size_t i = 0; i < counts.size();) {
+        if (counts[i] > 0 && counts[i] % expected == 0) {
+            ++i;
+            continue;
+        }
+        // A record broken over lines: shorter lines that add up to exactly one record.
+        size_t j = i;
+        int sum = 0;
+        while (j < counts.size() && counts[j] < expected && sum < expected)
+            sum += counts[j++];
+        if (sum == expected && j > i + 1) {
+            i = j;
+            continue;
+        }
+        ++misfits;
+        ++i;
+    }
+
+    // The count most lines hold; of counts held equally often, the one met first.
+    std::map<int, size_t> lines;
+    for (int c : counts)
+        ++lines[c];
+    size_t most = 0;
+    for (int c : counts) {
+        if (lines[c] > most) {
+            most = lines[c];
+            finding.items = c;
+        }
+    }
+    finding.wrong = misfits * 2 > counts.size();
+    finding.fitsKojin = finding.wrong && finding.items == 5 && kind != file_kind::Kojin;
+    return finding;
+}
+
+bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view kind,
+                        const std::array<std::u32string, 9>& inportCols) {
+    const std::vector<std::u32string> items = FirstLineItems(text);
+    if (items.empty())
+        return false;
+    const int postNo = PostNoItemIndex(kind, inportCols);
+    if (postNo >= 0 && size_t(postNo) < items.size() && HoldsDigit(items[size_t(postNo)]))
+        return false;
+    return std::any_of(items.begin(), items.end(), NamesAColumn);
+}
+
+std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kind, const Settings& settings) {
+    if (kind == file_kind::Inport && settings.InportHeader == U"Y")
+        return WithoutFirstLine(text);
+    return text;
+}
+
+bool ReadListText(const std::string& path, std::u32string& text) {
+    std::string bytes;
+    if (ReadFileBytes(path, bytes) != ReadFileStatus::Ok)
+        return false;
+    text = DecodeFileText(bytes);
+    return true;
+}
+
+ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const Settings& settings,
+                        std::u32string* textOut) {
+    std::u32string text;
+    if (!ReadListText(path, text))
+        return ReadAddressRecordsFromFile(path, kind, settings.InportCols);
+    const std::u32string_view toRead = TextToRead(text, kind, settings);
+    if (textOut)
+        *textOut = toRead;
+    return ReadAddressRecords(toRead, kind, settings.InportCols);
+}
+
+std::u32string LayoutQuestion(const LayoutFinding& f) {
+    if (f.fitsKojin)
+        return U"この一覧は１行に５項目で、「個人標準」の形です。";
+    return U"この一覧は１行に" + FullWidthNumber(f.items) + U"項目です。「" + f.kind + U"」（" +
+           FullWidthNumber(f.expected) + U"項目）として開きますか？";
+}
+
+std::vector<ListProblem> CheckListShape(std::u32string_view text, std::u32string_view kind,
+                                        const std::array<std::u32string, 9>& inportCols) {
+    std::vector<ListProblem> out;
+    const LayoutFinding layout = FindLayout(text, kind, inportCols);
+    if (layout.wrong) {
+        ListProblem p;
+        p.record = 0;
+        p.kind = ProblemKind::WrongLayout;
+        p.value = layout.kind;
+        p.count = layout.items;
+        p.limit = layout.expected;
+        p.message = layout.fitsKojin
+                        ? LayoutQuestion(layout)
+                        : U"この一覧は１行に" + FullWidthNumber(layout.items) + U"項目です。「" + layout.kind +
+                              U"」（" + FullWidthNumber(layout.expected) + U"項目）の形ではありません。";
+        out.push_back(std::move(p));
+    }
+    if (LooksLikeHeaderRow(text, kind, inportCols)) {
+        ListProblem p;
+        p.record = 1;
+        p.kind = ProblemKind::HeaderRow;
+        const std::vector<std::u32string> items = FirstLineItems(text);
+        for (size_t i = 0; i < items.size(); ++i)
+            p.value += (i ? U"," : U"") + items[i];
+        p.count = int(items.size());
+        p.message = U"１行目は見出しのようです。";
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+} // namespace varnel

@@ -1,0 +1,67 @@
+// The shape of an address list as a whole, looked at before its records are read: lines holding another
+// number of items than the chosen kind reads (a list opened as the wrong kind), and a first line that names
+// the columns instead of holding an address.
+#pragma once
+
+#include "check/list_check.h"
+#include "data/address_file.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel {
+
+struct Settings;
+
+// The number of items each non-blank line holds, by the reader's item rules (a quoted item may run over a
+// line end and then belongs to the line it began on).
+std::vector<int> LineItemCounts(std::u32string_view text);
+// The items of the first non-blank line.
+std::vector<std::u32string> FirstLineItems(std::u32string_view text);
+// The text after the first non-blank line.
+std::u32string_view WithoutFirstLine(std::u32string_view text);
+
+// The items a record of `kind` takes: 5 or 6 for the standard kinds, InportCols[7] for an import, 0 else.
+int KindItemCount(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols);
+
+struct LayoutFinding {
+    bool wrong = false;     // more than half of the lines hold no whole record of the kind
+    bool fitsKojin = false; // most lines hold five items, and the kind chosen is another
+    int items = 0;          // the item count most lines hold
+    int expected = 0;       // the item count of the kind
+    std::u32string kind;    // the kind chosen
+};
+// A line holds a whole record when its items are a whole number of records, or when it and the lines after
+// it, each shorter than a record, hold exactly one record together (a record broken over lines).
+LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
+                         const std::array<std::u32string, 9>& inportCols);
+
+// The first line's postcode item holds no digit and one of its items names a column.
+bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view kind,
+                        const std::array<std::u32string, 9>& inportCols);
+
+// An import whose settings say its first line is a header is read without that line; every other list as
+// it stands.
+std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kind, const Settings& settings);
+
+// The decoded text of a list file; false when it cannot be read whole (the address-file reader then says why).
+bool ReadListText(const std::string& path, std::u32string& text);
+// The records of a list file as TextToRead gives them; `text`, when given, receives that text.
+ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const Settings& settings,
+                        std::u32string* text = nullptr);
+
+// The questions asked before such a list is read.
+std::u32string LayoutQuestion(const LayoutFinding& finding);
+inline constexpr std::u32string_view kOpenAsKojinButton = U"「個人標準」で開く";
+inline constexpr std::u32string_view kOpenAsChosenButton = U"このまま開く";
+inline constexpr std::u32string_view kCancelButton = U"キャンセル";
+inline constexpr std::u32string_view kHeaderRowQuestion = U"１行目は見出しのようです。読み飛ばしますか？";
+
+// The same findings as problems of the list: the wrong layout as record 0, a header row as record 1.
+// `text` is the text as it is read (after TextToRead).
+std::vector<ListProblem> CheckListShape(std::u32string_view text, std::u32string_view kind,
+                                        const std::array<std::u32string, 9>& inportCols);
+
+} // namespace varnel
