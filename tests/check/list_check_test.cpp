@@ -69,8 +69,9 @@ TEST_P(CheckRecordTest, FindsExactlyTheProblem) {
         EXPECT_EQ(Name(found[i].field), field) << i;
         EXPECT_EQ(std::string(ProblemCode(found[i].kind)), code) << i;
         EXPECT_EQ(ToUtf8(found[i].value), ToUtf8(value)) << i;
-        if (!message.empty())
+        if (!message.empty()) {
             EXPECT_EQ(ToUtf8(found[i].message), ToUtf8(message)) << i;
+        }
     }
 }
 

@@ -66,8 +66,9 @@ TEST_P(FindLayoutTest, AsksOnlyWhenMostLinesDoNotFit) {
     const LayoutFinding f = FindLayout(row.text, row.kind, ImportCols(row.importItems));
     EXPECT_EQ(f.wrong, row.wrong);
     EXPECT_EQ(f.fitsKojin, row.fitsKojin);
-    if (row.wrong)
+    if (row.wrong) {
         EXPECT_EQ(f.items, row.items);
+    }
 }
 
 const LayoutRow kLayouts[] = {
