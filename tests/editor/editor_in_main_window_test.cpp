@@ -189,6 +189,11 @@ void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved() {
     m_host->expectQuestion(kDiscardEditsQuestion, true);
     // Thirty items: a list of every kind.
     m_host->expectOpen(Path(kFixtures + QStringLiteral("../data/six_item_lines_five.csv")));
+    // Six items a line where five are read: asked first, and read as asked.
+    if (item == QLatin1String("menOpenKj"))
+        m_host->expectQuestion(U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？", true);
+    if (item == QLatin1String("menInport"))
+        m_host->expectQuestion(U"この一覧は１行に６項目です。「インポート」（５項目）として開きますか？", true);
     action(qPrintable(item))->trigger();
     QVERIFY(m_state->book.SyuseiFlag.empty());
     QVERIFY(Q(m_state->book.entry(0).Name) != QStringLiteral("Kimura"));
