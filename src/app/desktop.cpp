@@ -8,6 +8,7 @@
 #include "app/program_state.h"
 #include "app/qt_host.h"
 #include "app/single_instance.h"
+#include "postcode/postcode_dictionary.h"
 #include "print/font_map.h"
 #include "settings/settings_path.h"
 
@@ -52,6 +53,8 @@ int RunDesktop(int argc, char** argv) {
     if (!ClaimSettingsFile(instance, host))
         return 1;
     auto state = std::make_unique<ProgramState>();
+    // Without the table (a build without npm, a damaged file) the program works as before; 住所検索 says so.
+    state->postcodes.load(FindPostcodeTable(ProgramFolder()));
     DesktopPrintTarget target(host, pdfFolder, options.pdfDir.has_value());
     MainWindow window(*state, host, target, settingsPath);
     host.setParent(&window);

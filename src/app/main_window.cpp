@@ -504,6 +504,7 @@ void MainWindow::menSetsumei_Click() {
 void MainWindow::menHensyu_Click() {
     EditWindow window(
         m_state.book, m_host, [this](int index) { m_run.ShowCard(index); }, this);
+    window.setPostcodes(&m_state.postcodes);
     window.load();
     window.exec();
     refreshCounters();

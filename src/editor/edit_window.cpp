@@ -4,6 +4,8 @@
 #include "app/window_geometry.h"
 #include "data/address_book.h"
 #include "editor/file_form_window.h"
+#include "postcode/address_search.h"
+#include "postcode/postcode_dictionary.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -98,7 +100,7 @@ bool DeliversCharacter(const QKeyEvent* key) {
 } // namespace
 
 EditWindow::EditWindow(AddressBook& book, Host& host, std::function<void(int)> showCard, QWidget* parent)
-    : QDialog(parent), m_editor(book, host) {
+    : QDialog(parent), m_editor(book, host), m_host(host) {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("データの修正"));
     setModal(true);
@@ -161,6 +163,19 @@ void EditWindow::buildControls() {
         setTabOrder(previous, box);
         previous = box;
     }
+    // Offered once the postcode is complete; Enter in the postcode box does the same.
+    m_comAddrKensaku = Button(record, "comAddrKensaku", QStringLiteral("住所検索"), 2388, 672, 960, 300);
+    m_comAddrKensaku->setEnabled(false);
+    QLineEdit* txtPostNo = box(EditField::PostNo);
+    connect(txtPostNo, &QLineEdit::textChanged, this, [this] { offerAddrKensaku(); });
+    connect(txtPostNo, &QLineEdit::returnPressed, this, [this] {
+        if (m_comAddrKensaku->isEnabled())
+            comAddrKensaku_Click();
+    });
+    setTabOrder(txtPostNo, m_comAddrKensaku);
+    setTabOrder(m_comAddrKensaku, box(EditField::Addr1));
+    connect(m_comAddrKensaku, &QPushButton::clicked, this, &EditWindow::comAddrKensaku_Click);
+
     // The hints say what a card prints well; the boxes take any text. The postcode hint leaves the place
     // right of its box free for a button.
     Label(record, QStringLiteral("　最大１０桁　／全角"), 3408, 384, 3600, 252);
@@ -204,6 +219,12 @@ void EditWindow::refresh() {
         box(field)->setEnabled(m_editor.boxesEnabled());
         box(field)->setVisible(m_editor.boxShown(field));
     }
+    offerAddrKensaku();
+}
+
+void EditWindow::offerAddrKensaku() {
+    m_comAddrKensaku->setEnabled(m_editor.boxesEnabled() &&
+                                 ParsePostcode(FieldOf(m_editor.boxes(), EditField::PostNo)).has_value());
 }
 
 void EditWindow::comTop_Click() {
@@ -239,6 +260,20 @@ void EditWindow::comDel_Click() {
 void EditWindow::comSave_Click() {
     m_editor.Save();
     refresh();
+}
+
+void EditWindow::comAddrKensaku_Click() {
+    if (!m_editor.boxesEnabled())
+        return;
+    const PostcodeDictionary none;
+    const auto address =
+        SearchAddress(FieldOf(m_editor.boxes(), EditField::PostNo), FieldOf(m_editor.boxes(), EditField::Addr1),
+                      m_postcodes ? *m_postcodes : none, m_host);
+    if (!address)
+        return;
+    // Through the box, so the record takes it as it takes typing; and like typing it is an edit to save.
+    box(EditField::Addr1)->setText(Q(*address));
+    m_editor.userEdited();
 }
 
 void EditWindow::done(int result) {

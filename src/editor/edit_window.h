@@ -16,6 +16,7 @@ namespace varnel {
 
 class AddressBook;
 class Host;
+class PostcodeDictionary;
 
 class EditWindow : public QDialog {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     // window shows), then the numbers and the current record.
     void load();
 
+    // The dictionary 住所検索 reads; without one it says there is none.
+    void setPostcodes(const PostcodeDictionary* postcodes) { m_postcodes = postcodes; }
+
     RecordEditor& editor() { return m_editor; }
     QLineEdit* box(EditField field) const { return m_boxes[int(field)]; }
 
@@ -39,6 +43,8 @@ public slots:
     void comAdd_Click();
     void comDel_Click();
     void comSave_Click();
+    // 住所検索: the first address line from the postcode in its box.
+    void comAddrKensaku_Click();
     void done(int result) override;
 
 protected:
@@ -49,8 +55,13 @@ private:
     void refillBoxes();
     // Numbers, enabled and shown boxes from the editor's state.
     void refresh();
+    // 住所検索 can be pressed while the postcode box holds seven digits.
+    void offerAddrKensaku();
 
     RecordEditor m_editor;
+    Host& m_host;
+    const PostcodeDictionary* m_postcodes = nullptr;
+    QPushButton* m_comAddrKensaku = nullptr;
     QLineEdit* m_txtNowRec = nullptr;
     QLineEdit* m_txtLastRec = nullptr;
     QLineEdit* m_boxes[7] = {};

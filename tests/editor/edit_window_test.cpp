@@ -7,6 +7,7 @@
 #include "app/window_geometry.h"
 #include "data/address_file.h"
 #include "editor/file_form_window.h"
+#include "postcode/fixture_dictionary.h"
 #include "print/font_map.h"
 
 #include <QAbstractButton>
@@ -68,8 +69,19 @@ private slots:
     void tabFollowsTheBoxesDownward();
     void screenshotWithARecord();
 
+    // 住所検索, over the small dictionary the tests build.
+    void fillsAnEmptyFirstLineAsAnEdit();
+    void asksBeforeReplacingTheFirstLine();
+    void enterInThePostcodeBoxSearches();
+    void severalTownsAreChosenFromAList();
+    void offeredOnlyForASevenDigitPostcode();
+    void withoutADictionaryItSaysSo();
+
 private:
     EditWindow* openEditor();
+    void openEditorWithPostcodes(std::u32string postNo, std::u32string addr1, const PostcodeDictionary* postcodes);
+    QLineEdit* lineEdit(const char* name) const { return m_window->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QPushButton* addrKensaku() const { return m_window->findChild<QPushButton*>(QStringLiteral("comAddrKensaku")); }
     QWidget* control(const QString& name) const { return m_window->findChild<QWidget*>(name); }
     void click(const char* name) {
         QTest::mouseClick(m_window->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
@@ -304,6 +316,88 @@ void EditWindowTest::screenshotWithARecord() {
     const QByteArray target = qgetenv("VARNEL_EDITOR_SCREENSHOT");
     if (!target.isEmpty())
         QVERIFY(shot.save(QString::fromLocal8Bit(target)));
+}
+
+void EditWindowTest::openEditorWithPostcodes(std::u32string postNo, std::u32string addr1,
+                                             const PostcodeDictionary* postcodes) {
+    AddressRecord record;
+    record.Name = U"山田太郎";
+    record.PostNo = std::move(postNo);
+    record.Addr1 = std::move(addr1);
+    record.Addr2 = U"１－１";
+    m_book->FileKind = file_kind::Kojin;
+    StoreReadRecords(*m_book, {record});
+    m_window = std::make_unique<EditWindow>(*m_book, *m_host, [](int) {});
+    m_window->setPostcodes(postcodes);
+    m_window->load();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void EditWindowTest::fillsAnEmptyFirstLineAsAnEdit() {
+    openEditorWithPostcodes(U"100-0001", U"", &testing_support::FixtureDictionary());
+    QCOMPARE(addrKensaku()->text(), QStringLiteral("住所検索"));
+    QVERIFY(m_book->SyuseiFlag.empty());
+    QTest::mouseClick(addrKensaku(), Qt::LeftButton);
+    QCOMPARE(lineEdit("txtAddr01")->text(), QStringLiteral("東京都千代田区千代田"));
+    QCOMPARE(Q(m_book->entry(0).Addr1), QStringLiteral("東京都千代田区千代田"));
+    QCOMPARE(Q(m_book->entry(0).Addr2), QStringLiteral("１－１"));
+    QCOMPARE(Q(m_book->SyuseiFlag), QStringLiteral("ON"));
+}
+
+void EditWindowTest::asksBeforeReplacingTheFirstLine() {
+    openEditorWithPostcodes(U"１００－０００１", U"大阪府", &testing_support::FixtureDictionary());
+    m_host->expectQuestion(U"住所１を「東京都千代田区千代田」に置き換えますか？", false);
+    QTest::mouseClick(addrKensaku(), Qt::LeftButton);
+    QCOMPARE(Q(m_book->entry(0).Addr1), QStringLiteral("大阪府"));
+    QVERIFY(m_book->SyuseiFlag.empty());
+    m_host->expectQuestion(U"住所１を「東京都千代田区千代田」に置き換えますか？", true);
+    QTest::mouseClick(addrKensaku(), Qt::LeftButton);
+    QCOMPARE(Q(m_book->entry(0).Addr1), QStringLiteral("東京都千代田区千代田"));
+    QCOMPARE(Q(m_book->SyuseiFlag), QStringLiteral("ON"));
+}
+
+void EditWindowTest::enterInThePostcodeBoxSearches() {
+    openEditorWithPostcodes(U"100-000", U"", &testing_support::FixtureDictionary());
+    lineEdit("txtPostNo")->setFocus();
+    lineEdit("txtPostNo")->end(false);
+    // Incomplete: Enter does nothing but count as a key.
+    QTest::keyClick(lineEdit("txtPostNo"), Qt::Key_Return);
+    QCOMPARE(lineEdit("txtAddr01")->text(), QString());
+    QTest::keyClick(lineEdit("txtPostNo"), Qt::Key_1);
+    QTest::keyClick(lineEdit("txtPostNo"), Qt::Key_Return);
+    QCOMPARE(Q(m_book->entry(0).PostNo), QStringLiteral("100-0001"));
+    QCOMPARE(Q(m_book->entry(0).Addr1), QStringLiteral("東京都千代田区千代田"));
+}
+
+void EditWindowTest::severalTownsAreChosenFromAList() {
+    openEditorWithPostcodes(U"4520961", U"", &testing_support::FixtureDictionary());
+    m_host->expectChoice(U"住所を選んでください。", 2);
+    QTest::mouseClick(addrKensaku(), Qt::LeftButton);
+    QCOMPARE(m_host->choices.size(), size_t(1));
+    QCOMPARE(m_host->choices[0].size(), size_t(3));
+    QCOMPARE(Q(m_book->entry(0).Addr1), QStringLiteral("愛知県清須市春日壱屋敷"));
+    m_host->expectChoice(U"住所を選んでください。", std::nullopt);
+    lineEdit("txtAddr01")->clear();
+    QTest::mouseClick(addrKensaku(), Qt::LeftButton);
+    QCOMPARE(Q(m_book->entry(0).Addr1), QString());
+}
+
+void EditWindowTest::offeredOnlyForASevenDigitPostcode() {
+    openEditorWithPostcodes(U"100", U"", &testing_support::FixtureDictionary());
+    QVERIFY(!addrKensaku()->isEnabled());
+    lineEdit("txtPostNo")->setText(QStringLiteral("100-0001"));
+    QVERIFY(addrKensaku()->isEnabled());
+    lineEdit("txtPostNo")->setText(QStringLiteral("100-00011"));
+    QVERIFY(!addrKensaku()->isEnabled());
+}
+
+void EditWindowTest::withoutADictionaryItSaysSo() {
+    openEditorWithPostcodes(U"100-0001", U"", nullptr);
+    m_host->expectMessage(U"郵便番号辞書がありません。");
+    QTest::mouseClick(addrKensaku(), Qt::LeftButton);
+    QCOMPARE(Q(m_book->entry(0).Addr1), QString());
+    QVERIFY(m_book->SyuseiFlag.empty());
 }
 
 QTEST_MAIN(EditWindowTest)
