@@ -77,11 +77,15 @@ SenderInputWindow::SenderInputWindow(const Settings& settings, const SenderLines
     const QFont gothic9 = CardFont(QStringLiteral("ＭＳ ゴシック"), 9, false);
     const QFont mincho9 = CardFont(QStringLiteral("ＭＳ 明朝"), 9, false);
     const QFont mincho12 = CardFont(QStringLiteral("ＭＳ 明朝"), 12, false);
-    const int boxLeft = width() - 4 - TwipsToPixels(4428);
+    const int boxLeft = width() - 3 - TwipsToPixels(4428);
+    // The labels share what the wide address boxes leave of the window.
+    QFont labelFont = font;
+    labelFont.setPointSizeF(8);
     int y = 30;
     const auto label = [&](const char* text, int height) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
-        l->setGeometry(4, y, boxLeft - 6, height);
+        l->setFont(labelFont);
+        l->setGeometry(1, y, boxLeft - 3, height);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
 
