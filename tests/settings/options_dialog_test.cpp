@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace varnel;
@@ -114,6 +115,26 @@ QList<NamedControl> NamedControls() {
     indexed("scrFontSizeSasi", 3, "QScrollBar");
     indexed("optKeisyou", 9, "QRadioButton");
     return list;
+}
+
+// Opens the settings dialog from the main window's menu and answers it with `answer`; true when it opened.
+bool AnswerOptionsFromMenu(MainWindow& window, const std::function<void(OptionsDialog&)>& answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        answer(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    window.findChild<QAction*>(QStringLiteral("menPropaty"))->trigger();
+    return seen;
+}
+
+void Select(OptionsDialog& dialog, const char* option) {
+    dialog.findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
 }
 
 } // namespace
@@ -580,18 +601,11 @@ void OptionsDialogTest::openedFromTheMainWindowWithoutAList() {
     QVERIFY(window.startUp());
     window.show();
     int busyWhileOpen = -1;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
+    QVERIFY(AnswerOptionsFromMenu(window, [&](OptionsDialog& dialog) {
         busyWhileOpen = m_host->busyDepth;
-        dialog->findChild<QRadioButton*>(QStringLiteral("optKeisyou(4)"))->setChecked(true);
-        dialog->comOK_Click();
-    });
-    window.findChild<QAction*>(QStringLiteral("menPropaty"))->trigger();
-    QVERIFY(seen);
+        Select(dialog, "optKeisyou(4)");
+        dialog.comOK_Click();
+    }));
     QCOMPARE(busyWhileOpen, 0); // the busy pointer ended as the dialog showed
     QCOMPARE(m_host->busyDepth, 0);
     QCOMPARE(state.settings.Keisyou, U"4");
@@ -614,34 +628,20 @@ void OptionsDialogTest::okRedrawsTheMainWindowsCard() {
     QCOMPARE(state.preview.cell(CellGroup::NameKeisyou, 0).caption, U"様");
     QCOMPARE(state.preview.cell(CellGroup::Name, 0).caption, U"佐");
 
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        dialog->findChild<QRadioButton*>(QStringLiteral("optKeisyou(3)"))->setChecked(true);
-        dialog->comOK_Click();
-    });
-    window.findChild<QAction*>(QStringLiteral("menPropaty"))->trigger();
-    QVERIFY(seen);
+    QVERIFY(AnswerOptionsFromMenu(window, [&](OptionsDialog& dialog) {
+        Select(dialog, "optKeisyou(3)");
+        dialog.comOK_Click();
+    }));
     QCOMPARE(state.preview.cell(CellGroup::NameKeisyou, 0).caption, U"先");
     QCOMPARE(state.preview.cell(CellGroup::NameKeisyou, 1).caption, U"生");
     QCOMPARE(state.preview.cell(CellGroup::Name, 0).caption, U"佐");
     QCOMPARE(state.book.NowCount.value(), 2);
 
     // Cancel lays nothing out again.
-    seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        dialog->findChild<QRadioButton*>(QStringLiteral("optKeisyou(1)"))->setChecked(true);
-        dialog->comCancel_Click();
-    });
-    window.findChild<QAction*>(QStringLiteral("menPropaty"))->trigger();
-    QVERIFY(seen);
+    QVERIFY(AnswerOptionsFromMenu(window, [&](OptionsDialog& dialog) {
+        Select(dialog, "optKeisyou(1)");
+        dialog.comCancel_Click();
+    }));
     QCOMPARE(state.settings.Keisyou, U"3");
     QCOMPARE(state.preview.cell(CellGroup::NameKeisyou, 0).caption, U"先");
     window.close();

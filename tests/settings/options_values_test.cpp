@@ -17,6 +17,15 @@ Settings Defaults() {
     return s;
 }
 
+// What OK right after opening makes of the defaults: the card position in sign-place form, the check boxes
+// of our own as "Y" / "N".
+void OnlyTheForms(Settings& s) {
+    s.CardPosV = U" 0";
+    s.CardPosH = U" 0";
+    s.SasiPostNoWaku = U"N";
+    s.TateGlyph = U"Y";
+}
+
 struct RoundTrip {
     const char* name;
     std::function<void(Settings&)> given;    // the settings the dialog opens on, from the defaults
@@ -26,20 +35,8 @@ struct RoundTrip {
 // OK right after opening: only the card position takes its sign-place form and the check boxes of our own
 // their "Y" / "N"; everything else keeps its text, out-of-range values become the nearest end of the range.
 const RoundTrip kRoundTrips[] = {
-    {"defaults", [](Settings&) {},
-     [](Settings& s) {
-         s.CardPosV = U" 0";
-         s.CardPosH = U" 0";
-         s.SasiPostNoWaku = U"N";
-         s.TateGlyph = U"Y";
-     }},
-    {"new_file", [](Settings& s) { SetNewFileSettings(s); },
-     [](Settings& s) {
-         s.CardPosV = U" 0";
-         s.CardPosH = U" 0";
-         s.SasiPostNoWaku = U"N";
-         s.TateGlyph = U"Y";
-     }},
+    {"defaults", [](Settings&) {}, OnlyTheForms},
+    {"new_file", [](Settings& s) { SetNewFileSettings(s); }, OnlyTheForms},
     {"every_value_changed",
      [](Settings& s) {
          s.CardPosV = U" 12";
@@ -77,25 +74,12 @@ const RoundTrip kRoundTrips[] = {
          s.AddrKeta = U"16.5";
      },
      [](Settings& s) {
+         OnlyTheForms(s);
          s.CardPosV = U" 10"; // halves to even
          s.CardPosH = U" 12";
-         s.SasiPostNoWaku = U"N";
-         s.TateGlyph = U"Y";
      }},
-    {"Keisyou_9_is_kept", [](Settings& s) { s.Keisyou = U"9"; },
-     [](Settings& s) {
-         s.CardPosV = U" 0";
-         s.CardPosH = U" 0";
-         s.SasiPostNoWaku = U"N";
-         s.TateGlyph = U"Y";
-     }},
-    {"Keisyou_with_a_blank_is_kept", [](Settings& s) { s.Keisyou = U" 3"; },
-     [](Settings& s) {
-         s.CardPosV = U" 0";
-         s.CardPosH = U" 0";
-         s.SasiPostNoWaku = U"N";
-         s.TateGlyph = U"Y";
-     }},
+    {"Keisyou_9_is_kept", [](Settings& s) { s.Keisyou = U"9"; }, OnlyTheForms},
+    {"Keisyou_with_a_blank_is_kept", [](Settings& s) { s.Keisyou = U" 3"; }, OnlyTheForms},
     {"check_boxes_holding_x",
      [](Settings& s) {
          s.AddrBotom = U"x";
@@ -107,13 +91,10 @@ const RoundTrip kRoundTrips[] = {
          s.PostNoKeta = U"x";
      },
      [](Settings& s) {
-         s.CardPosV = U" 0";
-         s.CardPosH = U" 0";
+         OnlyTheForms(s);
          s.AddrBotom = U"Y";
          s.Sasidasi = U"Y";
          s.SuujiHenkan = U"Y";
-         s.TateGlyph = U"Y";
-         s.SasiPostNoWaku = U"N";
          s.Youshi = U"";
          s.PostNoKeta = U"7";
      }},
@@ -131,6 +112,7 @@ const RoundTrip kRoundTrips[] = {
          s.FontSizeKeisyou = U"99999999999999999999";
      },
      [](Settings& s) {
+         OnlyTheForms(s);
          s.CardPosV = U" 300";
          s.CardPosH = U"-20";
          s.PrintPosV[2] = U"20";
@@ -141,8 +123,6 @@ const RoundTrip kRoundTrips[] = {
          s.FontSizeSasi[1] = U"10";
          s.FontSizeKinmu = U"-10";
          s.FontSizeKeisyou = U"10";
-         s.SasiPostNoWaku = U"N";
-         s.TateGlyph = U"Y";
      }},
 };
 
