@@ -10,6 +10,7 @@
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "data/format_description_window.h"
+#include "data/import_settings_window.h"
 #include "editor/edit_window.h"
 #include "preview/postcard_picture.h"
 #include "settings/options_dialog.h"
@@ -493,7 +494,8 @@ void MainWindow::menInport_Click() {
 }
 
 void MainWindow::menInportst_Click() {
-    m_host.showMessage(kNotSupportedMessage);
+    ImportSettingsWindow window(m_state.settings, m_host, this);
+    window.exec();
 }
 
 void MainWindow::menSetsumei_Click() {

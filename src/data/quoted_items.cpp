@@ -78,6 +78,20 @@ QuotedItemReader::Status QuotedItemReader::next(std::u32string& item) {
     return Status::Item;
 }
 
+QuotedItemReader::Status QuotedItemReader::nextLine(std::vector<std::u32string>& items) {
+    items.clear();
+    std::u32string item;
+    for (;;) {
+        const Status status = next(item);
+        if (status != Status::Item)
+            return items.empty() || status == Status::UnterminatedQuote ? status : Status::Item;
+        items.push_back(std::move(item));
+        // Without a comma after it, the item ended its line (or the text).
+        if (!m_afterComma)
+            return Status::Item;
+    }
+}
+
 void AppendQuotedLine(std::u32string& out, const std::vector<const std::u32string*>& values) {
     bool first = true;
     for (const std::u32string* v : values) {

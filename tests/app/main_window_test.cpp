@@ -102,6 +102,7 @@ private slots:
     void formatDescriptionOpensModally();
     void aboutBoxOpensModally();
     void jointNameAndRangeFromTheExtensionsMenu();
+    void aSpreadsheetExportSetUpFromItsHeaderAndImported();
     void screenshotWithARecord();
 
 private:
@@ -466,7 +467,7 @@ void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
 
 void MainWindowTest::itemsOfLaterVersionsSaySo_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"menInportst", "menHelpHtml"})
+    for (const char* name : {"menHelpHtml"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -528,6 +529,61 @@ void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
     QCOMPARE(panels(), (QStringList{" 3", " 3", " 3", "0"}));
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001.pdf", "card-0002.pdf", "card-0003.pdf"}));
     QVERIFY(!m_state->book.simpleJointNamePending());
+}
+
+void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
+    QVERIFY(startWindow());
+    const std::string exported = Path(kFixtures + QStringLiteral("spreadsheet_export_bom_header.csv"));
+    m_host->expectMessage(kImportSettingsMessage);
+    action("menInport")->trigger();
+
+    QString opened;
+    QVERIFY(onModal([this] { action("menInportst")->trigger(); },
+                    [&](QWidget* w) {
+                        opened = w->objectName();
+                        auto press = [w](const char* name) {
+                            QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(name)),
+                                              Qt::LeftButton);
+                        };
+                        m_host->expectOpen(exported);
+                        press("comMihon");
+                        press("comMidasi");
+                        QVERIFY(w->findChild<QAbstractButton*>(QStringLiteral("chkInportHeader"))->isChecked());
+                        press("comOK");
+                    }));
+    QCOMPARE(opened, QStringLiteral("frmInport"));
+    QCOMPARE(Q(m_state->settings.InportHeader), QStringLiteral("Y"));
+
+    m_host->expectOpen(exported);
+    action("menInport")->trigger();
+    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("インポート"));
+    QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
+    struct Expected {
+        const char* name;
+        const char* postNo;
+        const char* addr3;
+        const char* kinmu;
+        const char* renmei;
+    };
+    const Expected rows[] = {{"山田太郎", "100-0001", "", "", "花子"},
+                             {"鈴木　一", "530-0001", "梅田ビル３Ｆ", "鈴木商事株式会社", ""},
+                             {"佐藤花子", "460-0002", "", "", ""}};
+    for (int i = 0; i < 3; ++i) {
+        const AddressRecord& r = m_state->book.entry(i);
+        QCOMPARE(Q(r.Name), QString::fromUtf8(rows[i].name));
+        QCOMPARE(Q(r.PostNo), QString::fromUtf8(rows[i].postNo));
+        QCOMPARE(Q(r.Addr3), QString::fromUtf8(rows[i].addr3));
+        QCOMPARE(Q(r.Kinmu), QString::fromUtf8(rows[i].kinmu));
+        QCOMPARE(Q(r.Renmei), QString::fromUtf8(rows[i].renmei));
+    }
+
+    // The mapping and the header line reach the settings file at exit.
+    m_window->close();
+    Settings reread;
+    SetDefaultSettings(reread, 0, 0);
+    QCOMPARE(ReadSettings(reread, Path(m_settingsPath)).status, SettingsLoad::Loaded);
+    QCOMPARE(Q(reread.InportCols[8]), QStringLiteral(" 2"));
+    QCOMPARE(Q(reread.InportHeader), QStringLiteral("Y"));
 }
 
 void MainWindowTest::screenshotWithARecord() {

@@ -1,5 +1,8 @@
 // `varnel32 layout` and `varnel32 print` run as a user runs them: output lines, exit codes, the PDF, and a
 // settings file that is read but never written.
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -157,6 +160,28 @@ TEST_F(CliTest, LayoutUsesThePendingJointNameAndTheSettingsFile) {
     EXPECT_NE(std::string::npos, r.out.find("Mincho\t28\t1\t0\t35\t71\t一\nMincho\t28\t1\t0\t35\t93\t郎\n")) << r.out;
     EXPECT_EQ(std::string::npos, r.out.find("様"));
     EXPECT_EQ(QByteArray::fromStdString(ini), ReadAll(settings())) << "the settings file was changed";
+}
+
+TEST_F(CliTest, AnImportPassesOverTheHeaderLineWhenTheSettingsSaySo) {
+    const std::string exported = std::string(VARNEL_FIXTURES) + "/app/spreadsheet_export_bom_header.csv";
+    varnel::Settings s;
+    varnel::SetDefaultSettings(s, 0, 0);
+    s.InportCols = {U" 1", U" 5", U" 6", U" 7", U" 8", U" 9", U" 10", U" 11", U" 2"};
+    for (const char32_t* header : {U"", U"Y"}) {
+        s.InportHeader = header;
+        const std::string bytes = varnel::SettingsFileBytes(s);
+        {
+            QFile file(QString::fromStdString(settings()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes.data(), qint64(bytes.size()));
+        }
+        const RunResult r = run({"layout", "--kind", "import", "--record", "1", exported});
+        EXPECT_EQ(0, r.status) << r.err;
+        // Record 1 is the header's own line unless it is passed over.
+        const bool skipped = *header == U'Y';
+        EXPECT_EQ(skipped, r.out.find("\t山\n") != std::string::npos) << r.out;
+        EXPECT_EQ(skipped, r.out.find("\t姓\n") == std::string::npos) << r.out;
+    }
 }
 
 TEST_F(CliTest, ExitCodes) {

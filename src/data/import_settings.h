@@ -1,0 +1,61 @@
+// The rules of the import settings window: its rows, the text a value panel shows for a scroll-bar value,
+// a typed value, the checks of ＯＫ, and what the first lines of a sample file tell about its columns.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel {
+
+inline constexpr int kInportColumns = 9;
+inline constexpr int kInportMaximum = 1000;
+using InportValues = std::array<int, kInportColumns>; // scroll-bar values by InportCols index
+
+// One row of the window, top to bottom: which setting it edits and where its controls stand in twips.
+struct InportRow {
+    int column; // index into InportCols
+    const char* label;
+    const char* panel;
+    const char* scroll;
+    std::u32string_view caption;
+    int labelLeft;
+    int labelTop;
+    int panelTop;
+    int scrollTop;
+    int designValue;
+};
+extern const std::array<InportRow, kInportColumns> kInportRows;
+
+inline constexpr std::u32string_view kInportRequiredMessage = U"宛名／郵便番号／住所１／１レコードの項目数は必須です。";
+inline constexpr std::u32string_view kInportNotSetMessage = U"注意！　インポートの設定はされていません．";
+inline constexpr std::u32string_view kInportSampleUnreadableMessage = U"見本ファイルを読み込めませんでした。";
+
+// A scroll-bar value as its panel shows it: a blank and the digits, or nothing for 0.
+std::u32string InportPanelText(int value);
+// The scroll-bar position for a stored text: its number value, rounded, kept within 0..1000.
+int InportValueOfText(std::u32string_view text);
+// A number typed into a value panel (half- or full-width digits, blanks around it; empty is 0), kept within
+// 0..1000; nothing when it is not a whole number of 0 or more.
+std::optional<int> TypedInportValue(std::u32string_view typed);
+
+// ＯＫ looks at the name, postcode, address-1 and items-per-record values: some but not all of them 0 is
+// refused; all of them 0 is stored after a warning.
+enum class InportOk { Store, WarnThenStore, Refuse };
+InportOk CheckInportOk(const InportValues& values);
+
+// The items of the first `maxLines` lines of a list, read as an import reads it.
+struct InportSample {
+    bool opened = false;
+    std::vector<std::vector<std::u32string>> lines;
+};
+InportSample ReadInportSample(std::u32string_view text, int maxLines);
+InportSample ReadInportSampleFile(const std::string& path, int maxLines);
+
+// The item numbers a header line gives the nine settings (0 where no cell names the column; the items per
+// record is the number of cells); nothing when no cell names a column.
+std::optional<InportValues> InportValuesFromHeader(const std::vector<std::u32string>& cells);
+
+} // namespace varnel

@@ -1,0 +1,63 @@
+// The import settings window frmInport: which item of a record holds which field, one row per setting with
+// a value panel and a scroll bar from 0 to 1000. Beyond the rows, a sample of a list's first lines shows
+// which item number holds what, a header line of that sample can fill the rows, and "１行目は見出し" makes
+// an import pass over the list's first line.
+#pragma once
+
+#include "data/import_settings.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTableWidget;
+
+namespace varnel {
+
+class Host;
+struct Settings;
+
+class ImportSettingsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // Lines of a sample file shown in the table.
+    static constexpr int kSampleLines = 10;
+
+    ImportSettingsWindow(Settings& settings, Host& host, QWidget* parent = nullptr);
+
+    // The controls of the setting with this InportCols index.
+    QScrollBar* scrInport(int column) const { return m_scroll[size_t(column)]; }
+    QLineEdit* txtInport(int column) const { return m_panel[size_t(column)]; }
+
+public slots:
+    void comOK_Click();
+    void comCancel_Click();
+    void comMihon_Click();
+    void comMidasi_Click();
+
+private:
+    void buildRows(QWidget* frame);
+    void buildSampleControls();
+    void load();
+    void scrInport_Change(int column, int value);
+    // A number typed into a value panel moves its scroll bar; anything else puts the panel back.
+    void panelTyped(int column);
+    void showSample(const InportSample& sample);
+    InportValues values() const;
+
+    Settings& m_settings;
+    Host& m_host;
+    std::array<QScrollBar*, kInportColumns> m_scroll{};
+    std::array<QLineEdit*, kInportColumns> m_panel{};
+    QPushButton* m_comMidasi = nullptr;
+    QCheckBox* m_chkInportHeader = nullptr;
+    QTableWidget* m_grdMihon = nullptr;
+    std::optional<InportValues> m_headerValues;
+};
+
+} // namespace varnel
