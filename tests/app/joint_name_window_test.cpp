@@ -186,7 +186,9 @@ void JointNameWindowTest::screenshot() {
     QVERIFY(!shot.isNull());
     const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
     if (!target.isEmpty())
-        QVERIFY(shot.save(QString::fromLocal8Bit(target)));
+        QVERIFY(shot.toImage()
+                    .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+                    .save(QString::fromLocal8Bit(target)));
 }
 
 QTEST_MAIN(JointNameWindowTest)

@@ -260,7 +260,9 @@ void RangePrintWindowTest::screenshot() {
     QVERIFY(!shot.isNull());
     const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
     if (!target.isEmpty())
-        QVERIFY(shot.save(QString::fromLocal8Bit(target)));
+        QVERIFY(shot.toImage()
+                    .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+                    .save(QString::fromLocal8Bit(target)));
 }
 
 QTEST_MAIN(RangePrintWindowTest)
