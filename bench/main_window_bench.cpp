@@ -4,9 +4,9 @@
 #include "app/print_targets.h"
 #include "app/program_state.h"
 #include "app/qt_host.h"
-#include "print/font_map.h"
 
-#include <QApplication>
+#include "offscreen_main.h"
+
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -40,11 +40,5 @@ BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallJapaneseFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -1,0 +1,99 @@
+// Range printing as the user runs it: a list of 100 records open in the main window, the range window's ＯＫ
+// printing every card as its own PDF file in a fresh folder, with the progress dialog, the card and the
+// counters following each card.
+#include "app/host.h"
+#include "app/main_window.h"
+#include "app/print_targets.h"
+#include "app/program_state.h"
+#include "app/range_print_window.h"
+#include "data/address_book.h"
+
+#include "offscreen_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace varnel;
+
+// Says nothing and answers OK: the one message of the run is where the card files go.
+class QuietHost : public Host {
+public:
+    void showMessage(std::u32string_view) override {}
+    bool askOkCancel(std::u32string_view) override { return true; }
+    std::optional<std::size_t> chooseFromList(std::u32string_view, const std::vector<std::u32string>&) override {
+        return std::nullopt;
+    }
+    int askThreeButtons(std::u32string_view, std::u32string_view, std::u32string_view, std::u32string_view) override {
+        return 1;
+    }
+    std::optional<std::string> chooseOpenFile(std::u32string_view) override { return std::nullopt; }
+    std::optional<std::string> chooseSaveFile(std::u32string_view) override { return std::nullopt; }
+    void beep() override {}
+    void setBusy(bool) override {}
+};
+
+constexpr int kCards = 100;
+
+bool WriteList(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (int i = 1; i <= kCards; ++i)
+        file.write(QStringLiteral("\"山田太郎%1\",\"123-4567\",\"東京都千代田区千代田\",\"１丁目%1番地\",\"\"\r\n")
+                       .arg(i)
+                       .toUtf8());
+    return true;
+}
+
+void BM_RangeTo100PdfFiles(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString list = QDir(dir.path()).filePath(QStringLiteral("list.csv"));
+    if (!WriteList(list)) {
+        state.SkipWithError("list not written");
+        return;
+    }
+    const std::string settingsPath = QDir(dir.path()).filePath(QStringLiteral("varnel32.ini")).toStdString();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("cards%1").arg(run++));
+        auto programState = std::make_unique<ProgramState>();
+        QuietHost host;
+        PdfFolderTarget target(host, folder);
+        MainWindow window(*programState, host, target, settingsPath);
+        const bool ready = window.startUp() &&
+                           window.printRun().OpenAddressFileAt(file_kind::Kojin, QFile::encodeName(list).toStdString());
+        if (!ready) {
+            state.SkipWithError("list not opened");
+            break;
+        }
+        window.show();
+        RangePrintWindow range(
+            window.printRun(), programState->book, host, [&] { window.refreshCounters(); }, &window);
+        range.show();
+        state.ResumeTiming();
+
+        range.comOK_Click();
+
+        state.PauseTiming();
+        if (programState->book.PrintCount.value() != kCards || QDir(folder).entryList(QDir::Files).size() != kCards) {
+            state.SkipWithError("not every card was printed");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RangeTo100PdfFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunOffscreenBenchmarks(argc, argv);
+}
