@@ -98,6 +98,8 @@ std::string CliUsage() {
            "  --pdf OUT          (print) 1枚1ページの PDF に書き出す\n"
            "  --guides           (print) PDF にはがきの外形と郵便番号枠を赤線で描く\n"
            "  --png OUT          (preview) はがきの絵を PNG に書き出す\n"
+           "  --postcodes FILE   (check) この郵便番号辞書で郵便番号と住所を照合する\n"
+           "  --no-postcodes     (check) 郵便番号辞書で照合しない\n"
            "  --help, --version\n";
 }
 
@@ -189,6 +191,12 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
                 return false;
         } else if (a == "--guides" && o.command == "print") {
             o.guides = true;
+        } else if (a == "--postcodes" && o.command == "check") {
+            if (!needValue(i, v))
+                return false;
+            o.postcodesPath = v;
+        } else if (a == "--no-postcodes" && o.command == "check") {
+            o.noPostcodes = true;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             error = "不明なオプション: " + a;
             return false;

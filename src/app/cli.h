@@ -24,6 +24,9 @@ struct CliOptions {
     std::string pdfOut;
     std::string pngOut;
     bool guides = false;
+    // (check) The postcode table to check against instead of the program's own; or none at all.
+    std::optional<std::string> postcodesPath;
+    bool noPostcodes = false;
 };
 
 // What the loaded command works on.

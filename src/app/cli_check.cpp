@@ -7,6 +7,8 @@
 #include "check/font_coverage.h"
 #include "check/list_check.h"
 #include "check/list_shape.h"
+#include "postcode/postcode_dictionary.h"
+#include "settings/settings_path.h"
 #include "text/codec.h"
 
 #include <iostream>
@@ -49,6 +51,18 @@ int RunCheckCommand(const CliOptions& options, CliContext& context) {
     std::unique_ptr<QGuiApplication> app = MakeCommandLineGuiApplication();
     FontGlyphCoverage glyphs;
     ListChecker checker(context.settings, &glyphs);
+    PostcodeDictionary postcodes;
+    if (!options.noPostcodes) {
+        const std::string path = options.postcodesPath ? *options.postcodesPath : FindPostcodeTable(ProgramFolder());
+        if (postcodes.load(path) != PostcodeDictionary::LoadStatus::Loaded) {
+            if (options.postcodesPath) {
+                CliError(U"郵便番号辞書を読めません: " + FromUtf8(path));
+                return kExitFailure;
+            }
+            CliError(U"郵便番号辞書がないため、郵便番号と住所は照合していません");
+        }
+    }
+    checker.setPostcodes(&postcodes);
 
     std::vector<ListProblem> problems;
     bool headerRow = false;

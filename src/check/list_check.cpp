@@ -2,6 +2,8 @@
 
 #include "check/card_area.h"
 #include "data/address_book.h"
+#include "postcode/postcode_check.h"
+#include "postcode/postcode_dictionary.h"
 #include "preview/preview_layout.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
@@ -33,6 +35,7 @@ constexpr KindRow kKindCodes[] = {
     {ProblemKind::MissingGlyph, "missing-glyph"},
     {ProblemKind::WrongLayout, "layout"},
     {ProblemKind::HeaderRow, "header"},
+    {ProblemKind::PostNoDictionary, "postcode-dictionary"},
 };
 
 struct FieldRow {
@@ -154,6 +157,7 @@ struct ListChecker::Impl {
     Settings withSender;
     Settings withoutSender; // the record's own part of the card
     GlyphCoverage* glyphs = nullptr;
+    const PostcodeDictionary* postcodes = nullptr;
     CardArea area;
     // The print engine works on a book; records are checked one at a time in entry 0 of this one.
     std::unique_ptr<AddressBook> scratch = std::make_unique<AddressBook>();
@@ -222,6 +226,10 @@ ListChecker::ListChecker(const Settings& settings, GlyphCoverage* glyphs) : m(st
 
 ListChecker::~ListChecker() = default;
 
+void ListChecker::setPostcodes(const PostcodeDictionary* postcodes) {
+    m->postcodes = postcodes && postcodes->loaded() ? postcodes : nullptr;
+}
+
 std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, int n, const std::u32string* jointName) {
     std::vector<ListProblem> out;
     const Settings& s = m->withoutSender;
@@ -289,6 +297,12 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
             out.push_back(MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoDigitsLost, lost, int(lost.size()), 5,
                                       U"郵便番号の" + Quoted(lost) + U"は印刷されません（郵便番号５桁の設定）"));
         }
+    }
+    // Whether the list knows the postcode and puts it where the address is.
+    if (m->postcodes) {
+        if (const auto problem = CheckPostcode(*m->postcodes, r))
+            out.push_back(
+                MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoDictionary, r.PostNo, 0, 0, problem->message));
     }
 
     // Half-width katakana stay as they came and print narrow.
@@ -362,8 +376,10 @@ std::vector<ListProblem> ListChecker::checkSender() {
     return out;
 }
 
-std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs) {
+std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs,
+                                   const PostcodeDictionary* postcodes) {
     ListChecker checker(settings, glyphs);
+    checker.setPostcodes(postcodes);
     std::vector<ListProblem> all = checker.checkSender();
     for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i) {
         std::vector<ListProblem> found = checker.checkRecord(book.entry(i), i + 1);
@@ -372,8 +388,10 @@ std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& sett
     return all;
 }
 
-std::vector<int> ProblemCounts(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs) {
+std::vector<int> ProblemCounts(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs,
+                               const PostcodeDictionary* postcodes) {
     ListChecker checker(settings, glyphs);
+    checker.setPostcodes(postcodes);
     std::vector<int> counts;
     for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i)
         counts.push_back(int(checker.checkRecord(book.entry(i), i + 1).size()));

@@ -12,6 +12,7 @@
 namespace varnel {
 
 class AddressBook;
+class PostcodeDictionary;
 struct AddressRecord;
 struct Settings;
 
@@ -30,6 +31,7 @@ enum class ProblemKind {
     MissingGlyph,     // a character the font cannot draw
     WrongLayout,      // the lines hold another number of items than the kind reads
     HeaderRow,        // the first line names the columns
+    PostNoDictionary, // a postcode the postcode dictionary does not know, or one of another prefecture or city
 };
 
 // The field a problem is about; None for the list as a whole.
@@ -74,6 +76,9 @@ public:
     ListChecker(const ListChecker&) = delete;
     ListChecker& operator=(const ListChecker&) = delete;
 
+    // Postcodes are also checked against this dictionary (null or not loaded: they are not).
+    void setPostcodes(const PostcodeDictionary* postcodes);
+
     // The problems of one record, numbered `recordNumber`. `jointName`, when given, stands in for the record's
     // joint name, as a pending simple joint name does on the card.
     std::vector<ListProblem> checkRecord(const AddressRecord& record, int recordNumber,
@@ -87,9 +92,11 @@ private:
 };
 
 // Every record of the book's current list (1 to the record count), the sender block first.
-std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs);
+std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs,
+                                   const PostcodeDictionary* postcodes = nullptr);
 // The number of problems of each record of the book's current list: element i for record i + 1.
-std::vector<int> ProblemCounts(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs);
+std::vector<int> ProblemCounts(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs,
+                               const PostcodeDictionary* postcodes = nullptr);
 
 // The status line of a card: the first problem and how many more ("…（２５文字）ほか２件"); empty when none.
 std::u32string ProblemSummary(const std::vector<ListProblem>& problems);

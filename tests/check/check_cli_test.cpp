@@ -43,6 +43,8 @@ protected:
         const std::string path = m_dir.filePath("varnel32.ini").toStdString();
         EXPECT_EQ(SaveSettings(settings, path), kSettingsOk);
         QStringList arguments{"check", "--settings", QString::fromStdString(path)};
+        for (const std::string& a : postcodes)
+            arguments << QString::fromStdString(a);
         for (const std::string& a : args)
             arguments << QString::fromStdString(a);
         arguments << QString::fromStdString(list);
@@ -65,6 +67,8 @@ protected:
     }
 
     Settings settings;
+    // Whatever table the build has or lacks, the results stay the same: no dictionary unless a test names one.
+    std::vector<std::string> postcodes{"--no-postcodes"};
     QTemporaryDir m_dir;
 };
 
@@ -203,6 +207,27 @@ TEST_F(CheckCli, UsageAndUnreadableFiles) {
     EXPECT_EQ(check({"--record", "1"}, kFixtures + "clean_kojin.csv").status, 2);
     EXPECT_EQ(check({"--to", "3"}, kFixtures + "clean_kojin.csv").status, 1);
     EXPECT_EQ(check({}, kFixtures + "missing.csv").status, 1);
+}
+
+TEST_F(CheckCli, PostcodesThatTheDictionaryDoesNotPutAtTheAddress) {
+    postcodes = {"--postcodes", VARNEL_POSTCODE_FIXTURE};
+    const std::string list =
+        writeList("postcodes.csv", EncodeCp932(U"\"山田太郎\",\"100-0001\",\"東京都\",\"千代田区千代田１\",\"\"\r\n"
+                                               U"\"山田花子\",\"100-0001\",\"大阪府大阪市北区梅田１\",\"\",\"\"\r\n"
+                                               U"\"山田次郎\",\"100-8994\",\"東京都千代田区\",\"\",\"\"\r\n"));
+    const CheckRun run = check({}, list);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"2\tPostNo\tpostcode-dictionary\t郵便番号 100-0001 "
+                                                   "は東京都千代田区千代田ですが、住所は大阪府大阪市北区梅田です",
+                                                   "3\tPostNo\tpostcode-dictionary\t郵便番号 100-8994 "
+                                                   "は辞書にありません（事業所の個別番号なら問題ありません）",
+                                                   "3 records, 2 problems"}));
+    EXPECT_EQ(run.err, "");
+
+    postcodes = {"--postcodes", m_dir.filePath("none.dat").toStdString()};
+    const CheckRun missing = check({}, list);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("郵便番号辞書を読めません"), std::string::npos) << missing.err;
 }
 
 TEST(FontGlyphCoverage, TheMappedFontsOwnCharacters) {
