@@ -75,8 +75,7 @@ void BM_RangeTo100PdfFiles(benchmark::State& state) {
             break;
         }
         window.show();
-        RangePrintWindow range(
-            window.printRun(), programState->book, host, [&] { window.refreshCounters(); }, &window);
+        RangePrintWindow range(window.printRun(), programState->book, host, &window);
         range.show();
         state.ResumeTiming();
 

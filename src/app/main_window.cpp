@@ -529,10 +529,8 @@ void MainWindow::menPropaty_Click() {
 }
 
 void MainWindow::menRenzoku_Click() {
-    RangePrintWindow window(
-        m_run, m_state.book, m_host, [this] { refreshCounters(); }, this);
+    RangePrintWindow window(m_run, m_state.book, m_host, this);
     window.exec();
-    refreshCounters();
 }
 
 void MainWindow::memKaniRen_Click() {

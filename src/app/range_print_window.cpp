@@ -48,9 +48,8 @@ QString RangeProgressText(int n, int m) {
     return QStringLiteral("%1 / %2 枚目を印刷中").arg(n).arg(m);
 }
 
-RangePrintWindow::RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host,
-                                   std::function<void()> cardPrinted, QWidget* parent)
-    : QDialog(parent), m_run(run), m_book(book), m_host(host), m_cardPrinted(std::move(cardPrinted)) {
+RangePrintWindow::RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host, QWidget* parent)
+    : QDialog(parent), m_run(run), m_book(book), m_host(host) {
     setObjectName(QStringLiteral("frmRenzoku"));
     setWindowTitle(QStringLiteral("連続印刷"));
     setModal(true);
@@ -147,8 +146,6 @@ void RangePrintWindow::comOK_Click() {
 }
 
 bool RangePrintWindow::cardDone(int done, int total) {
-    if (m_cardPrinted)
-        m_cardPrinted();
     if (!m_progress)
         return true;
     if (done < total)

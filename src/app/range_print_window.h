@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QProgressDialog;
 class QScrollBar;
@@ -23,9 +21,7 @@ class RangePrintWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // `cardPrinted` is called after every printed card, so the main window's counters follow the run.
-    RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host, std::function<void()> cardPrinted,
-                     QWidget* parent = nullptr);
+    RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host, QWidget* parent = nullptr);
 
     QScrollBar* scrRezokStart() const { return m_scrRezokStart; }
     QScrollBar* scrRezokEnd() const { return m_scrRezokEnd; }
@@ -47,7 +43,6 @@ private:
     PrintRun& m_run;
     const AddressBook& m_book;
     Host& m_host;
-    std::function<void()> m_cardPrinted;
     QLabel* m_txtRezokStart = nullptr;
     QLabel* m_txtRezokEnd = nullptr;
     QScrollBar* m_scrRezokStart = nullptr;

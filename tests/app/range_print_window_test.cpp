@@ -55,8 +55,9 @@ private:
         m_rig->open(kFixtures + fixture, kind);
     }
     void makeWindow() {
-        m_window = std::make_unique<RangePrintWindow>(m_rig->run, m_rig->state.book, m_rig->host,
-                                                      [this] { ++m_cardsPrinted; });
+        m_window = std::make_unique<RangePrintWindow>(m_rig->run, m_rig->state.book, m_rig->host);
+        // The main window's counters follow every change the run makes.
+        m_rig->run.setCountersChangedHandler([this] { ++m_counterUpdates; });
         m_window->show();
     }
     QString text(const char* name) const { return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
@@ -70,7 +71,7 @@ private:
 
     std::unique_ptr<PrintRunRig> m_rig;
     std::unique_ptr<RangePrintWindow> m_window;
-    int m_cardsPrinted = 0;
+    int m_counterUpdates = 0;
 };
 
 QStringList RangePrintWindowTest::printedNames() const {
@@ -92,7 +93,7 @@ QStringList RangePrintWindowTest::printedNames() const {
 
 void RangePrintWindowTest::init() {
     m_rig = std::make_unique<PrintRunRig>();
-    m_cardsPrinted = 0;
+    m_counterUpdates = 0;
 }
 
 void RangePrintWindowTest::cleanup() {
@@ -151,7 +152,7 @@ void RangePrintWindowTest::oneRecordPrintsOnceAndNeitherBarMoves() {
     QVERIFY(!m_window->progress());
     QCOMPARE(printedNames(), QStringList{"山田太郎"});
     QCOMPARE(counters(), (QStringList{" 1", " 1", " 1"}));
-    QCOMPARE(m_cardsPrinted, 1);
+    QCOMPARE(m_counterUpdates, 1);
 }
 
 void RangePrintWindowTest::threeToFiveFromRecordSevenFollowsEveryCard() {
@@ -179,7 +180,7 @@ void RangePrintWindowTest::threeToFiveFromRecordSevenFollowsEveryCard() {
     QCOMPARE(seen, (QList<QStringList>{{" 3", " 8", "0"}, {" 4", " 8", " 1"}, {" 5", " 8", " 2"}}));
     QCOMPARE(printedNames(), (QStringList{"上田三", "江藤四", "小野五"}));
     QCOMPARE(counters(), (QStringList{" 5", " 8", " 3"}));
-    QCOMPARE(m_cardsPrinted, 3);
+    QCOMPARE(m_counterUpdates, 3);
     QVERIFY(!m_window->isVisible());
     QVERIFY(!m_window->progress());
 }
@@ -239,7 +240,7 @@ void RangePrintWindowTest::aFailingCardStopsTheRunOnIt() {
     clickOK();
     QCOMPARE(printedNames(), (QStringList{"青木一", "井上二"}));
     QCOMPARE(counters(), (QStringList{" 3", " 8", " 2"}));
-    QCOMPARE(m_cardsPrinted, 2);
+    QCOMPARE(m_counterUpdates, 2);
 }
 
 void RangePrintWindowTest::cancelPrintsNothing() {

@@ -277,6 +277,33 @@ TEST_F(CliTest, PrintWritesOnePdfWithAPagePerCard) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settings())));
 }
 
+// The text pdftotext finds on one page of a PDF.
+std::string PdfPageText(const std::string& pdf, int page) {
+    const std::string n = std::to_string(page);
+    FILE* pipe = popen(("pdftotext -q -f " + n + " -l " + n + " '" + pdf + "' -").c_str(), "r");
+    std::string text;
+    if (!pipe)
+        return text;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, pipe)) > 0)
+        text.append(buf, got);
+    pclose(pipe);
+    return text;
+}
+
+TEST_F(CliTest, TheJointNameGoesOnTheFirstCardOfTheRangeOnly) {
+    const std::string out = path("cards.pdf");
+    const RunResult r = run({"print", "--kind", "joint", "--joint", "　　梅子", "--pdf", out, kFixture});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string first = PdfPageText(out, 1);
+    const std::string second = PdfPageText(out, 2);
+    EXPECT_NE(first.find("梅"), std::string::npos) << first;
+    EXPECT_EQ(first.find("花"), std::string::npos) << first;
+    EXPECT_NE(second.find("奈"), std::string::npos) << second;
+    EXPECT_EQ(second.find("梅"), std::string::npos) << second;
+}
+
 TEST_F(CliTest, PdfIsNeverWrittenOverTheAddressListOrTheSettings) {
     const std::string list = path("list.csv");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(kFixture), QString::fromStdString(list)));
