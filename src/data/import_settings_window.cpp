@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace varnel {
 
 namespace {
@@ -189,9 +191,10 @@ void ImportSettingsWindow::comMihon_Click() {
 }
 
 void ImportSettingsWindow::showSample(const InportSample& sample) {
+    // No item number goes beyond the scroll bars' maximum, so neither does the table.
     size_t columns = 0;
     for (const auto& line : sample.lines)
-        columns = std::max(columns, line.size());
+        columns = std::max(columns, std::min(line.size(), size_t(kInportMaximum)));
     m_grdMihon->clear();
     m_grdMihon->setRowCount(int(sample.lines.size()));
     m_grdMihon->setColumnCount(int(columns));
@@ -200,7 +203,7 @@ void ImportSettingsWindow::showSample(const InportSample& sample) {
         heads << QString::number(i);
     m_grdMihon->setHorizontalHeaderLabels(heads);
     for (size_t r = 0; r < sample.lines.size(); ++r) {
-        for (size_t c = 0; c < sample.lines[r].size(); ++c) {
+        for (size_t c = 0; c < std::min(sample.lines[r].size(), columns); ++c) {
             QString text = Q(sample.lines[r][c]);
             text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
             m_grdMihon->setItem(int(r), int(c), new QTableWidgetItem(text));

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +60,7 @@ private slots:
     void aSampleShowsItsItemNumbersAndItsHeaderFillsTheRows();
     void aSampleWithoutAHeaderCannotFillTheRows();
     void aSampleThatCannotBeReadSaysSo();
+    void aVeryWideSampleShowsTheItemsANumberCanReach();
     void screenshot();
 
 private:
@@ -313,6 +315,24 @@ void ImportSettingsWindowTest::aSampleThatCannotBeReadSaysSo() {
     m_host->expectMessage(kInportSampleUnreadableMessage);
     click("comMihon");
     QCOMPARE(m_window->findChild<QTableWidget*>(QStringLiteral("grdMihon"))->rowCount(), 0);
+}
+
+void ImportSettingsWindowTest::aVeryWideSampleShowsTheItemsANumberCanReach() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QStringList items;
+    for (int i = 1; i <= 1500; ++i)
+        items << QString::number(i);
+    file.write(items.join(QLatin1Char(',')).toUtf8() + "\r\n");
+    file.close();
+    makeWindow();
+    m_host->expectOpen(QFile::encodeName(path).toStdString());
+    click("comMihon");
+    auto* table = m_window->findChild<QTableWidget*>(QStringLiteral("grdMihon"));
+    QCOMPARE(table->columnCount(), 1000);
+    QCOMPARE(table->item(0, 999)->text(), QStringLiteral("1000"));
 }
 
 // VARNEL_SCREENSHOT names a PNG to keep the window's picture in.
