@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace varnel;
 using varnel::testing::ScriptedHost;
@@ -93,6 +94,7 @@ private slots:
     void keptOnScreen_data();
     void keptOnScreen();
     void aShortSettingsFileEndsWithoutWritingIt();
+    void aSettingsFileThatIsAPipeEndsWithoutWaitingOrWriting();
     void aSettingsFileThatCannotBeCreatedStillStarts();
     void printWritesNumberedPdfFiles();
     void thePanelsAreRightWhileAMessageShows();
@@ -403,6 +405,15 @@ void MainWindowTest::keptOnScreen() {
     const QRect first(0, 0, 800, 600);
     const QRect second(800, 0, 1024, 768);
     QCOMPARE(KeptOnScreen(frame, {first, second}, first), expected);
+}
+
+void MainWindowTest::aSettingsFileThatIsAPipeEndsWithoutWaitingOrWriting() {
+    QVERIFY(::mkfifo(QFile::encodeName(m_settingsPath).constData(), 0644) == 0);
+    m_host->expectMessage(SettingsErrorMessage(kSettingsCannotRead));
+    QVERIFY(!startWindow());
+    m_window->close();
+    struct stat st {};
+    QVERIFY(::lstat(QFile::encodeName(m_settingsPath).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void MainWindowTest::aShortSettingsFileEndsWithoutWritingIt() {

@@ -9,6 +9,8 @@
 #include "print/print_engine.h"
 #include "scripted_host.h"
 #include "settings/settings.h"
+#include "support/special_files.h"
+#include "support/temp_dir.h"
 #include "text/codec.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +347,27 @@ TEST_F(FailedReadTest, AFileThatCannotBeOpenedIsSilent) {
     host.expectOpen(kFixtures + "no_such_file.csv");
     run.OpenAddressFile(file_kind::Kojin);
     expectUnchanged();
+}
+
+// The list chosen in the dialog is gone, or something else stands in its place, by the time it is read: the
+// list shown before stays whole, and nothing waits on a pipe.
+TEST_F(FailedReadTest, AListRemovedOrReplacedAfterTheDialogChangesNothing) {
+    const std::filesystem::path dir = testing_support::MakeUniqueTempDir("varnel-print-run");
+    const std::filesystem::path chosen = dir / "list.csv";
+    std::filesystem::copy_file(kFixtures + "five_records.csv", chosen);
+    std::filesystem::remove(chosen);
+    host.expectOpen(chosen.string());
+    run.OpenAddressFile(file_kind::Kojin);
+    expectUnchanged();
+    for (const auto& special : testing_support::MakeSpecialFiles(dir)) {
+        SCOPED_TRACE(special.name);
+        host.expectOpen(special.path);
+        host.expectMessage(ReadErrorMessage(kAddrNotAFile));
+        EXPECT_TRUE(testing_support::ReturnsPromptly([&] { run.OpenAddressFile(file_kind::Renmei); },
+                                                     (dir / "pipe.csv").string()));
+        expectUnchanged();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PrintRunTest, ImportWithoutUsableSettingsOpensNoDialog) {

@@ -3,7 +3,9 @@
 #include "app/single_instance.h"
 
 #include "scripted_host.h"
+#include "support/private_mount.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -90,15 +92,21 @@ TEST_F(SingleInstanceTest, ALockOfACrashedProgramIsTakenOverButNotOneThatIsOnlyO
 }
 
 TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheProgramRunsWithoutOne) {
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("disk"))));
     SingleInstance missingFolder(path("no-such-folder/varnel32.ini"));
     EXPECT_EQ(missingFolder.claim(), SingleInstance::Claim::Unavailable);
     EXPECT_TRUE(ClaimSettingsFile(missingFolder, m_host));
-    if (::geteuid() != 0) { // root may write anywhere
-        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-        SingleInstance readOnly(path("varnel32.ini"));
-        EXPECT_EQ(readOnly.claim(), SingleInstance::Claim::Unavailable);
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // A read-only folder, read-only for root too.
+    const std::optional<std::string> failures =
+        testing_support::OnASmallDisk(path("disk"), [](const testing_support::SmallDisk& disk) -> std::string {
+            if (!disk.makeReadOnly())
+                return "the folder could not be made read-only";
+            SingleInstance readOnly((disk.dir / "varnel32.ini").string());
+            return readOnly.claim() == SingleInstance::Claim::Unavailable ? "" : "a lock was claimed";
+        });
+    if (!failures)
+        GTEST_SKIP() << "no private tmpfs here (needs root or user namespaces)";
+    EXPECT_EQ(*failures, "");
 }
 
 } // namespace
