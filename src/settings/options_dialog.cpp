@@ -212,7 +212,10 @@ OptionsDialog::OptionsDialog(Settings& settings, Host& host, QWidget* parent)
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("page%1").arg(i + 1));
         m_SSTab1->addTab(page, QString::fromUtf8(captions[i]));
-        (this->*builders[i])(page);
+        // Called through a copy: GCC's bounds check misreads a call straight out of an array of member
+        // pointers as an index into the array.
+        const auto build = builders[i];
+        (this->*build)(page);
     }
     m_SSTab1->setCurrentIndex(0);
 
