@@ -74,15 +74,23 @@ QtHost::~QtHost() {
         QApplication::restoreOverrideCursor();
 }
 
+QWidget* QtHost::dialogParent() const {
+    // Over the window that is open modally (the import settings, the editor, ...): a box owned by the main
+    // window could open behind it and leave the program looking frozen.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent;
+}
+
 void QtHost::showMessage(std::u32string_view text) {
     suspendBusy();
-    RunMessageBox(m_parent, text, QMessageBox::Ok);
+    RunMessageBox(dialogParent(), text, QMessageBox::Ok);
     resumeBusy();
 }
 
 bool QtHost::askOkCancel(std::u32string_view text) {
     suspendBusy();
-    const bool ok = RunMessageBox(m_parent, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    const bool ok = RunMessageBox(dialogParent(), text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     resumeBusy();
     return ok;
 }
@@ -92,7 +100,7 @@ std::optional<std::size_t> QtHost::chooseFromList(std::u32string_view prompt,
     QStringList list;
     for (const std::u32string& item : items)
         list << Q(item);
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(Q(kProgramTitle));
     dialog.setLabelText(Q(prompt));
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
@@ -110,7 +118,7 @@ std::optional<std::size_t> QtHost::chooseFromList(std::u32string_view prompt,
 int QtHost::askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
                             std::u32string_view cancel) {
     suspendBusy();
-    QMessageBox box(QMessageBox::NoIcon, Q(kProgramTitle), Q(text), QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::NoIcon, Q(kProgramTitle), Q(text), QMessageBox::NoButton, dialogParent());
     QPushButton* buttons[] = {box.addButton(Q(first), QMessageBox::AcceptRole),
                               box.addButton(Q(second), QMessageBox::AcceptRole),
                               box.addButton(Q(cancel), QMessageBox::RejectRole)};
@@ -134,7 +142,7 @@ std::optional<std::string> QtHost::chooseSaveFile(std::u32string_view filter) {
 
 std::optional<std::string> QtHost::chooseFile(std::u32string_view filter, bool save) {
     suspendBusy();
-    QFileDialog dialog(m_parent);
+    QFileDialog dialog(dialogParent());
     ConfigureAddressFileDialog(dialog, filter, m_lastFile, save);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     resumeBusy();

@@ -35,6 +35,7 @@ public:
     QString lastChosenFile() const { return m_lastFile; }
 
 private:
+    QWidget* dialogParent() const;
     std::optional<std::string> chooseFile(std::u32string_view filter, bool save);
     // The hourglass would hide that a dialog waits for the user; it is lifted while one is open.
     void suspendBusy();

@@ -86,6 +86,7 @@ private slots:
     void formatDescriptionClosesWithOk();
     void aboutBoxNamesTheProgramAndVersion();
     void messageBoxHasTheTitleAndOnlyOk();
+    void aMessageOpensOverTheModalWindow();
     void questionHasOkAndCancel_data();
     void questionHasOkAndCancel();
     void nameFilterShowsOneEntry_data();
@@ -198,6 +199,20 @@ void DialogsTest::messageBoxHasTheTitleAndOnlyOk() {
     QCOMPARE(title, QStringLiteral("ヴァーネル－３２"));
     QCOMPARE(text, QStringLiteral("最終レコードです。"));
     QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void DialogsTest::aMessageOpensOverTheModalWindow() {
+    QWidget main;
+    QtHost host(&main);
+    QDialog window(&main);
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(WithModal<QMessageBox>([&] { host.showMessage(U"最終レコードです。"); },
+                                       [&](QMessageBox* box) { parent = box->parentWidget(); }));
+        window.reject();
+    });
+    window.exec();
+    QCOMPARE(parent, &window);
 }
 
 void DialogsTest::questionHasOkAndCancel_data() {
