@@ -2,6 +2,7 @@
 
 #include "check/list_shape.h"
 #include "data/address_file.h"
+#include "postcode/postcode_dictionary.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
 #include "text/codec.h"
@@ -269,6 +270,13 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "--version") {
         std::cout << "varnel32 " << VARNEL_VERSION << "\n";
+        PostcodeDictionary postcodes;
+        const std::string table = FindPostcodeTable(ProgramFolder());
+        std::cout << "郵便番号辞書: "
+                  << (postcodes.load(table) == PostcodeDictionary::LoadStatus::Loaded
+                          ? ToUtf8(postcodes.source()) + " (" + table + ")"
+                          : std::string("なし"))
+                  << "\n";
         return kExitOk;
     }
     CliOptions options;
