@@ -1,11 +1,12 @@
 #include "postcode/postcode_dictionary.h"
 
+#include "data/file_io.h"
+
 #include "postcode/postcode_table_format.h"
 #include "text/conversion.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace varnel {
@@ -15,7 +16,7 @@ namespace {
 namespace fmt = postcode_table;
 
 // Far above the real table (about 1.6 MB); a larger file is not ours.
-constexpr std::uintmax_t kMaxTableBytes = 16u << 20;
+constexpr size_t kMaxTableBytes = 16u << 20;
 
 std::uint32_t Read32(const unsigned char* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
@@ -96,19 +97,18 @@ void PostcodeDictionary::clear() {
 
 PostcodeDictionary::LoadStatus PostcodeDictionary::load(const std::string& path) {
     clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::filesystem::exists(path, ec) ? LoadStatus::Unreadable : LoadStatus::Missing;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxTableBytes)
-        return ec ? LoadStatus::Unreadable : LoadStatus::Damaged;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string read;
+    switch (ReadFileBytes(path, read, kMaxTableBytes)) {
+    case ReadFileStatus::Ok:
+        break;
+    case ReadFileStatus::Missing:
+        return LoadStatus::Missing;
+    case ReadFileStatus::TooLarge:
+        return LoadStatus::Damaged;
+    default:
         return LoadStatus::Unreadable;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-        in.peek() != std::char_traits<char>::eof())
-        return LoadStatus::Unreadable;
+    }
+    const std::vector<unsigned char> bytes(read.begin(), read.end());
 
     if (bytes.size() < fmt::kHeaderSize || !std::equal(fmt::kMagic, fmt::kMagic + 8, bytes.begin()))
         return LoadStatus::Damaged;
