@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/kind_option.h"
 #include "check/list_shape.h"
 #include "data/address_file.h"
 #include "postcode/postcode_dictionary.h"
@@ -41,19 +42,6 @@ bool ParseWholeNumber(const std::string& text, long long& value) {
     }
     value = negative ? -v : v;
     return true;
-}
-
-std::optional<std::u32string> KindFromOption(const std::string& text) {
-    std::u32string kind = FromUtf8(text);
-    if (kind == file_kind::Kojin || text == "standard")
-        return std::u32string(file_kind::Kojin);
-    if (kind == file_kind::Renmei || text == "joint")
-        return std::u32string(file_kind::Renmei);
-    if (kind == file_kind::Kinmu || text == "work")
-        return std::u32string(file_kind::Kinmu);
-    if (kind == file_kind::Inport || text == "import")
-        return std::u32string(file_kind::Inport);
-    return std::nullopt;
 }
 
 bool SameExistingFile(const std::string& a, const std::string& b) {
@@ -156,7 +144,7 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
         if (a == "--kind") {
             if (!needValue(i, v))
                 return false;
-            auto kind = KindFromOption(v);
+            auto kind = FileKindFromOption(v);
             if (!kind) {
                 error = "--kind が不正です: " + v;
                 return false;

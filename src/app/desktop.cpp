@@ -3,6 +3,7 @@
 #include "app/entry.h"
 
 #include "app/desktop_options.h"
+#include "app/list_handoff.h"
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
@@ -14,8 +15,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -50,6 +53,18 @@ int RunDesktop(int argc, char** argv) {
 
     QtHost host;
     SingleInstance instance(settingsPath);
+    // The running program takes the list and this start is done; without a list, or when nobody takes it,
+    // this start says that the program is already running.
+    std::optional<HandedList> list;
+    if (options.listPath) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(*options.listPath, ec);
+        list = HandedList{options.kind, ec ? *options.listPath : absolute.string()};
+    }
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::AlreadyRunning && list &&
+        HandListToRunningProgram(HandoffServerName(settingsPath), *list))
+        return 0;
     if (!ClaimSettingsFile(instance, host))
         return 1;
     auto state = std::make_unique<ProgramState>();
@@ -60,7 +75,11 @@ int RunDesktop(int argc, char** argv) {
     host.setParent(&window);
     if (!window.startUp())
         return 1;
+    ListHandoffServer handoff([&window](const HandedList& handed) { OpenHandedList(window, handed); });
+    handoff.listen(HandoffServerName(settingsPath), claim == SingleInstance::Claim::Acquired);
     window.show();
+    if (list)
+        QTimer::singleShot(0, &window, [&window, &list] { window.openListAt(list->kind, list->path); });
     return app.exec();
 }
 

@@ -1,5 +1,8 @@
 #include "app/desktop_options.h"
 
+#include "app/kind_option.h"
+#include "data/address_book.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -22,9 +25,25 @@ template <size_t N> bool Contains(const std::array<std::string_view, N>& list, s
 } // namespace
 
 bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& options, std::string& error) {
+    options.kind = std::u32string(file_kind::Kojin);
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takesValue = a == "--settings" || a == "--pdf-dir" || Contains(kToolkitOptionsWithValue, a);
+        // After "--", and for anything that is no option, the argument is the list ("-" alone is a file name).
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            if (options.listPath) {
+                error = "開くリストは1つだけ指定できます: " + a;
+                return false;
+            }
+            options.listPath = a;
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const bool takesValue =
+            a == "--settings" || a == "--pdf-dir" || a == "--kind" || Contains(kToolkitOptionsWithValue, a);
         if (takesValue && i + 1 >= args.size()) {
             error = a + " には値が必要です";
             return false;
@@ -33,6 +52,13 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& opti
             options.settingsPath = args[++i];
         } else if (a == "--pdf-dir") {
             options.pdfDir = args[++i];
+        } else if (a == "--kind") {
+            const std::optional<std::u32string> kind = FileKindFromOption(args[++i]);
+            if (!kind) {
+                error = "--kind が不正です: " + args[i];
+                return false;
+            }
+            options.kind = *kind;
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (Contains(kToolkitOptionsWithValue, a)) {
@@ -43,7 +69,8 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& opti
             return false;
         }
     }
-    if ((options.settingsPath && options.settingsPath->empty()) || (options.pdfDir && options.pdfDir->empty())) {
+    if ((options.settingsPath && options.settingsPath->empty()) || (options.pdfDir && options.pdfDir->empty()) ||
+        (options.listPath && options.listPath->empty())) {
         error = "空のパスは指定できません";
         return false;
     }
@@ -67,9 +94,11 @@ std::string NoDisplayMessage() {
 }
 
 std::string DesktopUsage() {
-    return "使い方: varnel32 [--settings FILE] [--pdf-dir DIR]\n"
+    return "使い方: varnel32 [--settings FILE] [--pdf-dir DIR] [--kind KIND] [LIST.CSV]\n"
            "  --settings FILE    設定ファイル (既定: プログラムのフォルダ、または ~/.config/varnel32/varnel32.ini)\n"
            "  --pdf-dir DIR      プリンタの代わりに DIR に card-0001.pdf, card-0002.pdf, ... を書き出す\n"
+           "  --kind KIND        LIST.CSV の種類: 個人標準 (既定) | 個人連名 | 勤務先 | インポート\n"
+           "  LIST.CSV           起動後に開くリスト。同じ設定ファイルで起動中ならそちらで開く\n"
            "コマンドライン (layout, preview, print) は varnel32 --help を参照してください。\n";
 }
 

@@ -1,5 +1,6 @@
-// The desktop program's own command line: --settings FILE and --pdf-dir DIR, beside the options that the
-// window toolkit takes for itself; and whether there is a display to open the window on.
+// The desktop program's own command line: --settings FILE, --pdf-dir DIR and a list to open with its --kind,
+// beside the options that the window toolkit takes for itself; and whether there is a display to open the
+// window on.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,10 @@ namespace varnel {
 struct DesktopOptions {
     std::optional<std::string> settingsPath;
     std::optional<std::string> pdfDir;
+    // A list to open once the window is up, as the open item of `kind` would open it (a file manager's "open
+    // with"); the kind is 個人標準 unless --kind names another.
+    std::optional<std::string> listPath;
+    std::u32string kind;
     bool help = false;
     // The toolkit was told its platform on the command line ("-platform offscreen").
     bool platformGiven = false;

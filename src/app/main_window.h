@@ -23,6 +23,8 @@ class RecordListPanel;
 struct ProgramState;
 
 inline constexpr std::u32string_view kNotSupportedMessage = U"このバージョンではサポートしていません。";
+inline constexpr std::u32string_view kListNotFoundMessage = U"ファイルが見つかりません。\n";
+inline constexpr std::u32string_view kListUnreadableMessage = U"ファイルを開けません。\n";
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     // Asked by every way out of the program and every way of opening a list over the records: true when no
     // edits are unsaved or the user lets them go.
     bool confirmDiscardEdits();
+    // A list named on the program's command line or handed over by a second start: after the unsaved-edits
+    // question, opened as the open item of `kind` opens a list, without the dialog.
+    void openListAt(const std::u32string& kind, const std::string& path);
 
     // The record list panel beside the card (its model takes a per-record problem check).
     RecordListPanel* recordList() const { return m_list; }

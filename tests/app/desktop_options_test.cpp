@@ -33,9 +33,14 @@ TEST(ParseDesktopArgsTest, RefusesWhatItDoesNotKnow) {
         std::vector<std::string> args;
         std::string error;
     } rows[] = {
-        {{"--settings"}, "--settings には値が必要です"},  {{"--pdf-dir"}, "--pdf-dir には値が必要です"},
-        {{"--settings", ""}, "空のパスは指定できません"}, {{"--colour", "red"}, "不明な引数: --colour"},
-        {{"list.csv"}, "不明な引数: list.csv"},
+        {{"--settings"}, "--settings には値が必要です"},
+        {{"--pdf-dir"}, "--pdf-dir には値が必要です"},
+        {{"--settings", ""}, "空のパスは指定できません"},
+        {{"--colour", "red"}, "不明な引数: --colour"},
+        {{"a.csv", "b.csv"}, "開くリストは1つだけ指定できます: b.csv"},
+        {{"--kind", "family", "a.csv"}, "--kind が不正です: family"},
+        {{"--kind"}, "--kind には値が必要です"},
+        {{""}, "空のパスは指定できません"},
     };
     for (const auto& row : rows) {
         DesktopOptions o;
@@ -43,6 +48,31 @@ TEST(ParseDesktopArgsTest, RefusesWhatItDoesNotKnow) {
         EXPECT_FALSE(ParseDesktopArgs(row.args, o, error)) << row.args[0];
         EXPECT_EQ(error, row.error);
     }
+}
+
+TEST(ParseDesktopArgsTest, TakesOneListWithItsKind) {
+    const struct {
+        std::vector<std::string> args;
+        std::string list;
+        std::u32string kind;
+    } rows[] = {
+        {{"/home/a/年賀状.CSV"}, "/home/a/年賀状.CSV", U"個人標準"},
+        {{"--kind", "joint", "list.csv"}, "list.csv", U"個人連名"},
+        {{"list.csv", "--kind", "勤務先"}, "list.csv", U"勤務先"},
+        {{"--kind", "インポート", "--", "-odd.csv"}, "-odd.csv", U"インポート"},
+        {{"-"}, "-", U"個人標準"},
+    };
+    for (const auto& row : rows) {
+        DesktopOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseDesktopArgs(row.args, o, error)) << error;
+        EXPECT_EQ(o.listPath, row.list);
+        EXPECT_EQ(o.kind, row.kind) << row.list;
+    }
+    DesktopOptions none;
+    std::string error;
+    ASSERT_TRUE(ParseDesktopArgs({"--kind", "work"}, none, error));
+    EXPECT_FALSE(none.listPath);
 }
 
 TEST(DisplayAvailableTest, NeedsADisplayOrAPlatform) {

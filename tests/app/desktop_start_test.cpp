@@ -1,5 +1,6 @@
 // The desktop program as a user starts it: with its options on the offscreen platform it comes up and
-// creates its settings file; without any display it says so in one line instead of aborting.
+// creates its settings file; without any display it says so in one line instead of aborting; a second start
+// with a list hands it to the first and ends.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ private slots:
     void withoutADisplayPointsToTheCommandLine();
     void anUnknownOptionIsAUsageError();
     void oneProgramPerSettingsFile();
+    void aSecondStartHandsItsListToTheFirst();
 
 private:
     static QProcessEnvironment Environment(bool withDisplay) {
@@ -105,6 +107,33 @@ void DesktopStartTest::oneProgramPerSettingsFile() {
     QTRY_COMPARE_WITH_TIMEOUT(LockHolder(lock), third.processId(), 15000);
     third.kill();
     third.waitForFinished();
+}
+
+void DesktopStartTest::aSecondStartHandsItsListToTheFirst() {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("varnel32.ini"));
+    const QStringList args = {QStringLiteral("--settings"), settings, QStringLiteral("--pdf-dir"),
+                              dir.filePath("pdfs")};
+    QProcess first;
+    first.setProcessEnvironment(Environment(true));
+    first.start(QStringLiteral(VARNEL_PROGRAM), args);
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 15000);
+
+    // Started from another folder with a relative name, as a file manager or a terminal would.
+    QVERIFY(QFile::copy(QStringLiteral(VARNEL_FIXTURES "/app/three_records.csv"), dir.filePath("list.csv")));
+    QProcess second;
+    second.setProcessEnvironment(Environment(true));
+    second.setWorkingDirectory(dir.path());
+    second.start(QStringLiteral(VARNEL_PROGRAM),
+                 args + QStringList{QStringLiteral("--kind"), QStringLiteral("standard"), QStringLiteral("list.csv")});
+    // Ending at all means no "already running" box was shown: nobody would answer it here.
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(DesktopStartTest)
