@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/host.h"
 #include "app/joint_name_window.h"
+#include "app/list_check_view.h"
 #include "app/program_state.h"
 #include "app/range_print_window.h"
 #include "app/record_list.h"
@@ -214,6 +215,11 @@ void MainWindow::buildControls() {
     m_list->hide();
     connect(m_list, &RecordListPanel::recordChosen, this, &MainWindow::goToRecordIndex);
 
+    // The shown record's problems on a line of their own under the card row; the window grows by it.
+    m_check = new ListCheckView(m_state, m_host, *m_picture, client);
+    m_clientLayout->addWidget(m_check->statusLine());
+    m_list->model().setProblemCheck([this](int index) { return m_check->problemOf(index); });
+
     // The grey-over-white rule under the menu bar runs over the picture's top edge.
     client->setTopRule(EtchedRule(client, "linTop", 0, 0, client->width()));
 
@@ -251,6 +257,8 @@ void MainWindow::buildMenus() {
     addItem(menFile, "menInport", QStringLiteral("ｲﾝﾎﾟｰﾄ(外部ﾌｫｰﾏｯﾄを開く)(&I)..."), &MainWindow::menInport_Click);
     addItem(menFile, "menInportst", QStringLiteral("ｲﾝﾎﾟｰﾄの設定(&S)..."), &MainWindow::menInportst_Click);
     addItem(menFile, "menSetsumei", QStringLiteral("ﾌｧｲﾙﾌｫｰﾏｯﾄ説明"), &MainWindow::menSetsumei_Click);
+    menFile->addSeparator();
+    addItem(menFile, "menCheck", QStringLiteral("一覧のチェック(&C)..."), &MainWindow::menCheck_Click);
     menFile->addSeparator();
     m_menRecent = menFile->addMenu(QStringLiteral("最近使ったファイル"));
     m_menRecent->setObjectName(QStringLiteral("menRecent"));
@@ -446,6 +454,7 @@ bool MainWindow::confirmDiscardEdits() {
 
 void MainWindow::cardShown() {
     m_picture->update();
+    m_check->cardShown();
     refreshCounters();
 }
 
@@ -496,6 +505,10 @@ void MainWindow::menInport_Click() {
 void MainWindow::menInportst_Click() {
     ImportSettingsWindow window(m_state.settings, m_host, this);
     window.exec();
+}
+
+void MainWindow::menCheck_Click() {
+    m_check->showCheckWindow(this, [this](int index) { goToRecordIndex(index); });
 }
 
 void MainWindow::menSetsumei_Click() {

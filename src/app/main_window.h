@@ -18,6 +18,7 @@ class QPushButton;
 namespace varnel {
 
 class Host;
+class ListCheckView;
 class PostcardPicture;
 class RecordListPanel;
 struct ProgramState;
@@ -69,6 +70,8 @@ public slots:
     void menInport_Click();
     void menInportst_Click();
     void menSetsumei_Click();
+    // 一覧のチェック: every problem of the list in a table; a row chosen there becomes the current record.
+    void menCheck_Click();
     void menHensyu_Click();
     void menPropaty_Click();
     void menRenzoku_Click();
@@ -116,6 +119,7 @@ private:
     QBoxLayout* m_cardRow = nullptr;
     PostcardPicture* m_picture = nullptr;
     RecordListPanel* m_list = nullptr;
+    ListCheckView* m_check = nullptr;
     QAction* m_menList = nullptr;
     QMenu* m_menRecent = nullptr;
     QLabel* m_txtNowCount = nullptr;

@@ -376,6 +376,35 @@ std::vector<ListProblem> ListChecker::checkSender() {
     return out;
 }
 
+RecordProblemCache::RecordProblemCache(GlyphCoverage* glyphs, const PostcodeDictionary* postcodes)
+    : m_glyphs(glyphs), m_postcodes(postcodes) {}
+
+RecordProblemCache::~RecordProblemCache() = default;
+
+const std::vector<ListProblem>& RecordProblemCache::problems(const AddressBook& book, int index,
+                                                             const Settings& settings) {
+    if (index < 0 || index >= book.RecordCount.value() || !AddressBook::isEntryIndex(index))
+        return m_none;
+    if (!m_settings || !(*m_settings == settings)) {
+        m_settings = std::make_unique<Settings>(settings);
+        m_checker = std::make_unique<ListChecker>(settings, m_glyphs);
+        m_checker->setPostcodes(m_postcodes);
+        m_records.clear();
+        m_problems.clear();
+    }
+    if (m_records.size() <= size_t(index)) {
+        m_records.resize(size_t(index) + 1);
+        m_problems.resize(size_t(index) + 1);
+    }
+    const AddressRecord& record = book.entry(index);
+    std::unique_ptr<AddressRecord>& known = m_records[size_t(index)];
+    if (!known || !(*known == record)) {
+        known = std::make_unique<AddressRecord>(record);
+        m_problems[size_t(index)] = m_checker->checkRecord(record, index + 1);
+    }
+    return m_problems[size_t(index)];
+}
+
 std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs,
                                    const PostcodeDictionary* postcodes) {
     ListChecker checker(settings, glyphs);

@@ -91,6 +91,28 @@ private:
     std::unique_ptr<Impl> m;
 };
 
+// The problems of the records of a book, each worked out once and kept while neither the record nor the
+// settings change; for views that ask about the same records again and again (a list, a status line).
+class RecordProblemCache {
+public:
+    // `postcodes`, when given, is the dictionary the postcodes are also checked against.
+    explicit RecordProblemCache(GlyphCoverage* glyphs, const PostcodeDictionary* postcodes = nullptr);
+    ~RecordProblemCache();
+
+    // The problems of entry `index` of the book as record number index + 1 (none for an index outside the
+    // book's current list).
+    const std::vector<ListProblem>& problems(const AddressBook& book, int index, const Settings& settings);
+
+private:
+    GlyphCoverage* m_glyphs;
+    const PostcodeDictionary* m_postcodes;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<ListChecker> m_checker;
+    std::vector<std::unique_ptr<AddressRecord>> m_records;
+    std::vector<std::vector<ListProblem>> m_problems;
+    const std::vector<ListProblem> m_none;
+};
+
 // Every record of the book's current list (1 to the record count), the sender block first.
 std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& settings, GlyphCoverage* glyphs,
                                    const PostcodeDictionary* postcodes = nullptr);

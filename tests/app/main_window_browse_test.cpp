@@ -38,7 +38,8 @@ using varnel::testing::ScriptedHost;
 namespace {
 
 const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
-const QSize kDesignedClient(366, 386);
+// The card and the controls as designed, and the check's status line of 20 pixels under them.
+const QSize kDesignedClient(366, 386 + 20);
 
 std::string Path(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -194,8 +195,10 @@ void MainWindowBrowseTest::theCardGrowsWithTheWindow() {
         for (int i = 0; i < PreviewLayout::cellCount(g); ++i)
             before.push_back(card->drawnCellRect(m_state->preview.cell(g, i)));
 
-    resizeClient(kDesignedClient * 2);
-    QCOMPARE(client(), kDesignedClient * 2);
+    // Twice the card's space; the status line under it keeps its height.
+    const QSize doubled(kDesignedClient.width() * 2, 386 * 2 + 20);
+    resizeClient(doubled);
+    QCOMPARE(client(), doubled);
     const QRectF grown = card->drawnPictureRect();
     QCOMPARE(grown.size(), designed.size() * 2);
     QVERIFY(card->rect().contains(grown.toAlignedRect()));
@@ -440,7 +443,8 @@ void MainWindowBrowseTest::problemMarksComeFromTheCheckGiven() {
     QVERIFY(startWindow());
     action("menList")->trigger();
     openFixture("three_records.csv");
-    QVERIFY(list()->table()->isColumnHidden(RecordListModel::ColProblem));
+    // The window's own list check shows its marks; a check given in its place is used instead.
+    QVERIFY(!list()->table()->isColumnHidden(RecordListModel::ColProblem));
     list()->model().setProblemCheck(
         [](int index) { return index == 1 ? QStringLiteral("住所が長すぎます") : QString(); });
     m_window->refreshCounters();

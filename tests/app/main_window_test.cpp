@@ -194,8 +194,9 @@ void MainWindowTest::captionFontAndSize() {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("ヴァーネル－３２"));
     QCOMPARE(m_window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(m_window->font().pointSizeF(), 10.2);
-    QCOMPARE(m_window->centralWidget()->size(), QSize(366, 386));
-    QCOMPARE(m_window->height(), 386 + m_window->menuBar()->height());
+    // The card and the controls as designed, and under them the check's status line of 20 pixels.
+    QCOMPARE(m_window->centralWidget()->size(), QSize(366, 386 + 20));
+    QCOMPARE(m_window->height(), 386 + 20 + m_window->menuBar()->height());
     auto* picture = m_window->findChild<QWidget*>(QStringLiteral("picPostcard"));
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), QRect(0, 0, 270, 386));
@@ -285,7 +286,7 @@ void MainWindowTest::fileMenuOrderWithSeparators() {
     for (QAction* a : m_window->findChild<QMenu*>(QStringLiteral("menFile"))->actions())
         order << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(order, (QStringList{"menOpenKj", "menOpenRn", "menOpenTs", "-", "menInport", "menInportst", "menSetsumei",
-                                 "-", "menRecent", "-", "menEnd"}));
+                                 "-", "menCheck", "-", "menRecent", "-", "menEnd"}));
     QStringList bar;
     for (QAction* a : m_window->menuBar()->actions())
         bar << a->menu()->objectName();
