@@ -1,6 +1,7 @@
 #include "preview/preview_layout.h"
 
 #include "data/address_book.h"
+#include "print/print_engine.h"
 #include "settings/settings.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
@@ -29,6 +30,12 @@ constexpr double kPictureNameTop1 = 1224;
 // every other Top is replaced before its cell shows a character.
 constexpr double kPictureAddrStep = 200;
 constexpr double kPictureNameStep = 380;
+
+// The sender postcode boxes of the picture.
+constexpr double kPictureSasiBoxLefts[7] = {204, 348, 492, 684, 828, 972, 1116};
+constexpr double kPictureSasiBoxTop = 5148;
+constexpr double kPictureSasiBoxWidth = 156;
+constexpr double kPictureSasiBoxHeight = 252;
 
 const std::u32string kMincho = U"ＭＳ 明朝";
 const std::u32string kGothic = U"ＭＳ ゴシック";
@@ -120,6 +127,15 @@ PreviewLayout::PreviewLayout() {
     }
 
     m_sasiPostNo = MakeCell(192, 2088, 1236, 324, kGothic, 10.8, false);
+    // A half-width digit of the sender postcode's face and size, its em square centred in its box (a point
+    // is 20 twips); the cell ends with the box, so nothing shows outside it.
+    for (int i = 0; i < kSasiPostNoBoxes; ++i) {
+        constexpr double em = 10.8 * 20;
+        const double left = kPictureSasiBoxLefts[i] + (kPictureSasiBoxWidth - em / 2) / 2;
+        const double top = kPictureSasiBoxTop + (kPictureSasiBoxHeight - em) / 2;
+        m_sasiPostNoBox[i] = MakeCell(left, top, kPictureSasiBoxLefts[i] + kPictureSasiBoxWidth - left,
+                                      kPictureSasiBoxTop + kPictureSasiBoxHeight - top, kGothic, 10.8, false);
+    }
     m_sasiAddr[0] = MakeCell(1080, 2352, 300, 3204, kMincho, 10.2, true);
     m_sasiAddr[1] = MakeCell(864, 2352, 300, 3252, kMincho, 10.2, true);
     m_sasiAddr[2] = MakeCell(672, 2352, 324, 3252, kMincho, 10.2, true);
@@ -148,7 +164,7 @@ void PreviewLayout::InitDisplay() {
 void PreviewLayout::ClearCard() {
     for (CellGroup g : {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
                         CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
-                        CellGroup::SasiPostNo, CellGroup::SasiAddr, CellGroup::SasiName}) {
+                        CellGroup::SasiPostNo, CellGroup::SasiPostNoBox, CellGroup::SasiAddr, CellGroup::SasiName}) {
         PreviewCell* cells = const_cast<PreviewCell*>(group(g));
         for (int i = 0, n = cellCount(g); i < n; ++i)
             cells[i].caption.clear();
@@ -323,6 +339,8 @@ void PreviewLayout::DisplayKeisyou(const std::u32string& hon, std::size_t nameLe
 }
 
 void PreviewLayout::DisplaySasi(const Settings& settings) {
+    for (PreviewCell& c : m_sasiPostNoBox)
+        c.caption.clear();
     if (settings.Sasidasi != U"Y") {
         m_sasiPostNo.caption.clear();
         for (PreviewCell& c : m_sasiAddr)
@@ -334,6 +352,14 @@ void PreviewLayout::DisplaySasi(const Settings& settings) {
     // The sender lines show as stored: the sender window converted them when they were typed.
     m_sasiPostNo.face = settings.FontName[0];
     m_sasiPostNo.caption = U"〒" + settings.SasiPostNo;
+    if (SasiPostNoInBoxes(settings)) {
+        const std::u32string digits = SasiPostBoxDigits(settings.SasiPostNo);
+        m_sasiPostNo.caption.clear();
+        for (int i = 0; i < kSasiPostNoBoxes; ++i) {
+            m_sasiPostNoBox[i].face = settings.FontName[0];
+            m_sasiPostNoBox[i].caption = std::u32string(1, digits[size_t(i)]);
+        }
+    }
     for (int i = 0; i < kSasiAddrLines; ++i) {
         m_sasiAddr[i].face = settings.FontName[1];
         m_sasiAddr[i].caption = settings.SasiAddr[i + 1];
@@ -366,6 +392,8 @@ const PreviewCell* PreviewLayout::group(CellGroup g) const {
         return m_renmeiKeisyou.data();
     case CellGroup::SasiPostNo:
         return &m_sasiPostNo;
+    case CellGroup::SasiPostNoBox:
+        return m_sasiPostNoBox.data();
     case CellGroup::SasiAddr:
         return m_sasiAddr.data();
     case CellGroup::SasiName:
@@ -391,6 +419,8 @@ int PreviewLayout::cellCount(CellGroup g) {
         return kKeisyouCells;
     case CellGroup::SasiPostNo:
         return 1;
+    case CellGroup::SasiPostNoBox:
+        return kSasiPostNoBoxes;
     case CellGroup::SasiAddr:
         return kSasiAddrLines;
     case CellGroup::SasiName:
@@ -422,6 +452,7 @@ std::vector<PreviewLayout::NamedCell> PreviewLayout::cells() const {
         {CellGroup::NameKeisyou, "txtNameKeisyou", true},
         {CellGroup::RenmeiKeisyou, "txtRenmeiKeisyou", true},
         {CellGroup::SasiPostNo, "txtSasiPostNo", false},
+        {CellGroup::SasiPostNoBox, "txtSasiPostNoBox", true},
         {CellGroup::SasiAddr, "txtSasiAddr", true},
         {CellGroup::SasiName, "txtSasiName", true},
     };

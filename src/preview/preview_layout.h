@@ -45,6 +45,7 @@ enum class CellGroup {
     NameKeisyou,
     RenmeiKeisyou,
     SasiPostNo,
+    SasiPostNoBox,
     SasiAddr,
     SasiName,
 };
@@ -57,6 +58,7 @@ public:
     static constexpr int kKeisyouCells = 3;
     static constexpr int kSasiAddrLines = 3;
     static constexpr int kSasiNameLines = 2;
+    static constexpr int kSasiPostNoBoxes = 7;
 
     PreviewLayout(); // the cells as the picture places them, all empty
 
@@ -109,6 +111,8 @@ private:
     std::array<PreviewCell, kKeisyouCells> m_nameKeisyou;
     std::array<PreviewCell, kKeisyouCells> m_renmeiKeisyou;
     PreviewCell m_sasiPostNo;
+    // One digit each, centred in the sender postcode boxes, when the sender postcode goes into them.
+    std::array<PreviewCell, kSasiPostNoBoxes> m_sasiPostNoBox;
     std::array<PreviewCell, kSasiAddrLines> m_sasiAddr;
     std::array<PreviewCell, kSasiNameLines> m_sasiName;
 

@@ -133,6 +133,10 @@ void DrawCardGuides(QPainter& painter, QPointF cardMm) {
     painter.drawRect(toDevice(QRectF(inset, inset, width - 2 * inset, height - 2 * inset)));
     for (float left : kSevenPostBoxLefts)
         painter.drawRect(toDevice(QRectF(left, kPostBoxTopMm, kPostBoxWidth, kPostBoxHeightMm)));
+    for (float centre : kSasiPostBoxCentres)
+        painter.drawRect(toDevice(QRectF(centre - kSasiPostBoxWidth / 2,
+                                         kPostBoxTopMm + kSasiPostBoxCentreY - kSasiPostBoxHeight / 2,
+                                         kSasiPostBoxWidth, kSasiPostBoxHeight)));
     painter.drawRect(toDevice(kStampAreaMm));
     painter.restore();
 }

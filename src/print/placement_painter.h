@@ -61,8 +61,9 @@ private:
 QList<QGlyphRun> ShapeCardText(const QFont& font, const QString& text, QPaintDevice* device, bool verticalForm,
                                double* lineAscent = nullptr);
 
-// Thin red lines for checking a layout against a real card: the card's outline, the seven postcode boxes
-// and the stamp area, with the card's top-left corner at `cardMm`.
+// Thin red lines for checking a layout against a real card: the card's outline, the seven postcode boxes,
+// the sender's seven boxes and the stamp area, with the card's top-left corner at `cardMm`. The same
+// drawing for `print --guides` and the test print.
 void DrawCardGuides(QPainter& painter, QPointF cardMm = {});
 
 // Device units per millimetre of the painter's device, across and down.

@@ -33,6 +33,11 @@ constexpr double kSasiAddrStep = 4;
 constexpr double kSasiNameStep = 6;
 constexpr size_t kSasiAddrCells = 15;
 constexpr size_t kSasiNameCells = 10;
+constexpr double kPostBoxHeight = 8;
+
+double EmMillimetres(double points) {
+    return points * 25.4 / 72.0;
+}
 
 double Number(const std::u32string& text) {
     return NumberValue(text);
@@ -113,7 +118,7 @@ void AppendFivePostNo(PlacementList& list, const AddressRecord& r, const CardOri
 void AppendSevenPostNo(PlacementList& list, const AddressRecord& r, const CardOrigin& o, float fontSize) {
     const std::u32string digits = SevenPostDigits(r.PostNo);
     const double inset = SevenPostDigitInset(fontSize);
-    const double y = o.cv + o.v[kElemPostNo];
+    const double y = o.cv + SevenPostDigitDrop(fontSize) + o.v[kElemPostNo];
     for (size_t i = 0; i < digits.size(); ++i)
         list.put(o.ch + kSevenPostBoxLefts[i] + inset + o.h[kElemPostNo], y, std::u32string(1, digits[i]));
 }
@@ -196,7 +201,16 @@ void AppendSenderBlock(PlacementList& list, const Settings& s, const CardOrigin&
     const double x0 = o.ch + o.h[kElemSasi];
     const double y0 = o.cv + o.v[kElemSasi];
     list.setFont(s.FontName[0], Number(s.FontSizeSasi[0]) + 11);
-    list.put(x0 + kSasiPostX, y0 + kSasiPostY, U"〒" + s.SasiPostNo);
+    const std::u32string boxed = SasiPostNoInBoxes(s) ? SasiPostBoxDigits(s.SasiPostNo) : std::u32string();
+    if (boxed.empty()) {
+        list.put(x0 + kSasiPostX, y0 + kSasiPostY, U"〒" + s.SasiPostNo);
+    } else {
+        // Each digit's em square centred in its box; a digit is half an em wide.
+        const double em = EmMillimetres(Number(s.FontSizeSasi[0]) + 11);
+        for (size_t i = 0; i < boxed.size(); ++i)
+            list.put(x0 + kSasiPostBoxCentres[i] - em / 4, y0 + kSasiPostBoxCentreY - em / 2,
+                     std::u32string(1, boxed[i]));
+    }
     list.setFont(s.FontName[1], Number(s.FontSizeSasi[1]) + 13);
     for (size_t a = 1; a <= 3; ++a)
         list.column(TateHenkan(s.SasiAddr[a], s), x0 + kSasiAddrX[a - 1], y0 + kSasiTop, kSasiAddrStep, kSasiAddrCells);
@@ -248,8 +262,29 @@ std::u32string SevenPostDigits(std::u32string_view postNo) {
 }
 
 double SevenPostDigitInset(float fontSize) {
-    const double halfEmMm = 0.5 * double(fontSize) * 25.4 / 72.0;
+    const double halfEmMm = 0.5 * EmMillimetres(fontSize);
     return (double(kPostBoxWidth) - halfEmMm) / 2.0;
+}
+
+double SevenPostDigitDrop(float fontSize) {
+    return (double(kPostBoxHeight) - EmMillimetres(fontSize)) / 2.0;
+}
+
+std::u32string SasiPostBoxDigits(std::u32string_view postNo) {
+    auto digit = [](char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); };
+    std::u32string digits;
+    for (size_t i = 0; i < postNo.size(); ++i) {
+        const char32_t c = postNo[i];
+        if (digit(c))
+            digits.push_back(c);
+        else if (!(i == 3 && postNo.size() == 8 && IsPostHyphen(c)))
+            return {};
+    }
+    return digits.size() == kSasiPostBoxCentres.size() ? digits : std::u32string();
+}
+
+bool SasiPostNoInBoxes(const Settings& s) {
+    return s.SasiPostNoWaku == U"Y" && !SasiPostBoxDigits(s.SasiPostNo).empty();
 }
 
 double JointNameSingleOffset(int skipped, int covered, double namePitch) {

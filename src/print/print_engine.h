@@ -38,6 +38,22 @@ std::u32string AddrLineText(std::u32string_view raw, int line, const Settings& s
 std::u32string SevenPostDigits(std::u32string_view postNo);
 // How far right of its box's left edge a postcode digit starts, so that half an em sits centred in the box.
 double SevenPostDigitInset(float fontSize);
+// How far below the boxes' top line a seven-box postcode digit's cell starts, so that its em square sits
+// centred in the 8 mm box.
+double SevenPostDigitDrop(float fontSize);
+
+// The sender's seven boxes at the card's lower left: their centres, millimetres from the card's left edge and
+// below the recipient boxes' top line (the layout's y 0), and their size.
+inline constexpr std::array<float, 7> kSasiPostBoxCentres = {7.2f, 11.2f, 15.2f, 20.2f, 24.2f, 28.2f, 32.2f};
+inline constexpr float kSasiPostBoxCentreY = 113.75f;
+inline constexpr float kSasiPostBoxWidth = 4.0f;
+inline constexpr float kSasiPostBoxHeight = 6.5f;
+// The seven digits of a sender postcode written "123-4567" or "1234567" (half- or full-width digits), for the
+// seven boxes; empty for anything else, which then prints as one line.
+std::u32string SasiPostBoxDigits(std::u32string_view sasiPostNo);
+// True when the sender postcode goes into the seven sender boxes: SasiPostNoWaku "Y" and a postcode of seven
+// digits.
+bool SasiPostNoInBoxes(const Settings& settings);
 // A one-character joint name: its y below the top of the name column (t skipped, F positions covered).
 double JointNameSingleOffset(int skipped, int covered, double namePitch);
 // The joint pitch p of a joint name of `length` >= 2 characters spread over `covered` name positions.

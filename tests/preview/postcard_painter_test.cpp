@@ -139,6 +139,17 @@ TEST_F(PostcardPainterTest, ColumnsShowTheVerticalFormsUnlessTateGlyphIsN) {
     EXPECT_EQ(before, Render());
 }
 
+TEST_F(PostcardPainterTest, SenderPostcodeDigitsShowInTheSenderBoxes) {
+    settings.Sasidasi = U"Y";
+    settings.SasiPostNoWaku = U"Y";
+    settings.SasiPostNo = U"987-6543";
+    const QImage image = Render();
+    EXPECT_EQ(DarkPixels(image, CellBox(layout.cell(CellGroup::SasiPostNo))), 0);
+    constexpr int boxLefts[7] = {204, 348, 492, 684, 828, 972, 1116};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_GT(DarkPixels(image, QRect(boxLefts[i] / 15 + 1, 5148 / 15 + 1, 156 / 15 - 2, 252 / 15 - 2)), 5) << i;
+}
+
 TEST_F(PostcardPainterTest, SenderLinesReadDownwardsOnlyWhenShown) {
     settings.SasiAddr[1] = U"東京都千代田区";
     const PreviewCell& line = layout.cell(CellGroup::SasiAddr, 0);

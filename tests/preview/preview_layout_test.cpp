@@ -162,13 +162,15 @@ TEST(PreviewLayoutPicture, CellsAreNamedAsTheCommandLinePrintsThem) {
     std::vector<std::string> names;
     for (const auto& named : layout.cells())
         names.push_back(named.name);
-    ASSERT_EQ(names.size(), 7u + 3 * 20 + 20 + 10 + 10 + 3 + 3 + 1 + 3 + 2);
+    ASSERT_EQ(names.size(), 7u + 3 * 20 + 20 + 10 + 10 + 3 + 3 + 1 + 7 + 3 + 2);
     EXPECT_EQ(names.front(), "txtPostNo(0)");
     EXPECT_EQ(names[7 + 12], "txtAddr1(12)");
     EXPECT_EQ(names[7 + 60], "txtKinmu(0)");
     EXPECT_EQ(names[7 + 80 + 20], "txtNameKeisyou(0)");
     EXPECT_EQ(names[7 + 80 + 20 + 6], "txtSasiPostNo");
-    EXPECT_EQ(names[7 + 80 + 20 + 6 + 2], "txtSasiAddr(1)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 1], "txtSasiPostNoBox(0)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 7], "txtSasiPostNoBox(6)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 7 + 2], "txtSasiAddr(1)");
     EXPECT_EQ(names.back(), "txtSasiName(1)");
     EXPECT_EQ(layout.cells()[7 + 12].cell, &layout.cell(CellGroup::Addr1, 12));
 }
@@ -660,16 +662,64 @@ TEST_F(PreviewLayoutTest, SenderShownOnlyWithSasidasi) {
 
 // --- indices outside the book, and what DisplayCard leaves alone ---
 
+TEST_F(PreviewLayoutTest, SenderPostcodeFillsTheSenderBoxesWhenAskedFor) {
+    struct Row {
+        const char* name;
+        std::u32string waku;
+        std::u32string postNo;
+        std::u32string boxed; // empty: the one line of txtSasiPostNo as before
+    };
+    const Row rows[] = {
+        {"boxes", U"Y", U"987-6543", U"9876543"},
+        {"boxes without hyphen", U"Y", U"9876543", U"9876543"},
+        {"option off", U"", U"987-6543", U""},
+        {"not seven digits", U"Y", U"987-654", U""},
+    };
+    constexpr double boxLefts[7] = {204, 348, 492, 684, 828, 972, 1116};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.Sasidasi = U"Y";
+        settings.SasiPostNoWaku = row.waku;
+        settings.SasiPostNo = row.postNo;
+        settings.FontName[0] = U"ＭＳ Ｐゴシック";
+        Show(Record(U"山田太郎"));
+        const PreviewCell& line = layout.cell(CellGroup::SasiPostNo);
+        if (row.boxed.empty()) {
+            EXPECT_EQ(U"〒" + row.postNo, line.caption);
+            for (int i = 0; i < 7; ++i)
+                EXPECT_TRUE(layout.cell(CellGroup::SasiPostNoBox, i).caption.empty());
+            continue;
+        }
+        EXPECT_TRUE(line.caption.empty());
+        for (int i = 0; i < 7; ++i) {
+            const PreviewCell& c = layout.cell(CellGroup::SasiPostNoBox, i);
+            EXPECT_EQ(std::u32string(1, row.boxed[size_t(i)]), c.caption);
+            EXPECT_EQ(U"ＭＳ Ｐゴシック", c.face);
+            EXPECT_EQ(10.8, c.size);
+            EXPECT_FALSE(c.bold);
+            // A half-width digit's em square (216 twips at 10.8 points) centred in the 156 x 252 box.
+            EXPECT_DOUBLE_EQ(boxLefts[i] + 78, c.left + 216 / 4.0);
+            EXPECT_DOUBLE_EQ(5148 + 126, c.top + 216 / 2.0);
+            EXPECT_DOUBLE_EQ(boxLefts[i] + 156, c.left + c.width);
+            EXPECT_DOUBLE_EQ(5148 + 252, c.top + c.height);
+        }
+    }
+    settings.Sasidasi = U"N";
+    Show(Record(U"山田太郎"));
+    EXPECT_TRUE(layout.cell(CellGroup::SasiPostNoBox, 0).caption.empty());
+}
+
 TEST_F(PreviewLayoutTest, ColumnCellsAskForVerticalFormsUnlessTateGlyphIsN) {
-    const CellGroup across[] = {CellGroup::PostNo, CellGroup::SasiPostNo};
+    const CellGroup across[] = {CellGroup::PostNo, CellGroup::SasiPostNo, CellGroup::SasiPostNoBox};
     for (const char* tate : {"", "Y", "N"}) {
         SCOPED_TRACE(tate);
         settings.TateGlyph = FromUtf8(tate);
         layout.DisplayCard(0, book, settings);
         const bool wanted = std::string(tate) != "N";
-        for (CellGroup g : {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
-                            CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
-                            CellGroup::SasiPostNo, CellGroup::SasiAddr, CellGroup::SasiName}) {
+        for (CellGroup g :
+             {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
+              CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
+              CellGroup::SasiPostNo, CellGroup::SasiPostNoBox, CellGroup::SasiAddr, CellGroup::SasiName}) {
             const bool column = std::find(std::begin(across), std::end(across), g) == std::end(across);
             for (int i = 0; i < PreviewLayout::cellCount(g); ++i)
                 EXPECT_EQ(wanted && column, layout.cell(g, i).verticalForm);

@@ -4,6 +4,10 @@
 
 #include "print/font_map.h"
 #include "print/placement_painter.h"
+#include "print/print_engine.h"
+
+#include "data/address_book.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +215,36 @@ TEST_F(PainterTest, TheCharacterCellStartsAtThePlacement) {
     }
 }
 
+TEST_F(PainterTest, SevenPostcodeDigitsInkSitsInTheMiddleOfTheirBoxes) {
+    for (const char* size : {"12", "16", "20"}) {
+        SCOPED_TRACE(size);
+        Settings s;
+        SetDefaultSettings(s, 0, 0);
+        s.PostNoKeta = U"7";
+        s.FontSize[0] = QString::fromLatin1(size).toStdU32String();
+        AddressBook book;
+        book.entry(0).PostNo = U"100-8080";
+        m_image.fill(Qt::white);
+        {
+            QPainter painter(&m_image);
+            PlacementPainter().draw(painter, PrintCard(0, book, s), QPointF(0, PdfSink::kCardTopMm));
+        }
+        for (size_t i = 0; i < kSevenPostBoxLefts.size(); ++i) {
+            const int left = int(kSevenPostBoxLefts[i] * 10);
+            const QRect column(left, 100, int(kPostBoxWidth * 10), 140);
+            QRect ink;
+            for (int y = column.top(); y <= column.bottom(); ++y)
+                for (int x = column.left(); x <= column.right(); ++x)
+                    if (Dark(m_image.pixel(x, y)))
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isNull());
+            // Box from 12 to 20 mm below the page's top; pixels are a tenth of a millimetre.
+            EXPECT_NEAR(160.0, (ink.top() + ink.bottom() + 1) / 2.0, 3.0) << i;
+            EXPECT_NEAR(left + kPostBoxWidth * 5, (ink.left() + ink.right() + 1) / 2.0, 3.0) << i;
+        }
+    }
+}
+
 TEST_F(PainterTest, UnusableNumbersAreLeftOut) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -243,6 +277,12 @@ TEST_F(PainterTest, GuidesShowTheSevenPostcodeBoxesInRed) {
     EXPECT_TRUE(Red(m_image.pixel(863 + 57, 160)));
     // Inside a box is left white.
     EXPECT_EQ(qRgb(255, 255, 255), m_image.pixel(470, 160));
+    // The sender's first and last box: 4 mm wide around 7.2 and 32.2 mm, 122.5 to 129 mm down.
+    EXPECT_TRUE(Red(m_image.pixel(52, 1258)));
+    EXPECT_TRUE(Red(m_image.pixel(92, 1258)));
+    EXPECT_TRUE(Red(m_image.pixel(72, 1225)));
+    EXPECT_TRUE(Red(m_image.pixel(342, 1290)));
+    EXPECT_EQ(qRgb(255, 255, 255), m_image.pixel(72, 1258));
     // The card outline reaches every edge.
     const QRect box = inkBox(Red);
     EXPECT_EQ(QRect(0, 0, 1000, 1480), box);

@@ -95,13 +95,13 @@ QByteArray ReadAll(const std::string& path) {
 TEST_F(CliTest, LayoutPrintsThePlacementsOfOneRecord) {
     const RunResult r = run({"layout", "--kind", "個人連名", kFixture, "--record", "2"});
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("ＭＳ ゴシック\t16\t1\t0\t45.738888\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t52.738888\t0\t6\n"
-              "ＭＳ ゴシック\t16\t1\t0\t59.738888\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t67.33889\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t74.138885\t0\t0\n"
-              "ＭＳ ゴシック\t16\t1\t0\t80.93889\t0\t4\n"
-              "ＭＳ ゴシック\t16\t1\t0\t87.73889\t0\t2\n"
+    EXPECT_EQ("ＭＳ ゴシック\t16\t1\t0\t45.738888\t1.1777778\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t52.738888\t1.1777778\t6\n"
+              "ＭＳ ゴシック\t16\t1\t0\t59.738888\t1.1777778\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t67.33889\t1.1777778\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t74.138885\t1.1777778\t0\n"
+              "ＭＳ ゴシック\t16\t1\t0\t80.93889\t1.1777778\t4\n"
+              "ＭＳ ゴシック\t16\t1\t0\t87.73889\t1.1777778\t2\n"
               "ＭＳ 明朝\t18\t1\t0\t80\t14\t北\n"
               "ＭＳ 明朝\t18\t1\t0\t80\t20\t海\n"
               "ＭＳ 明朝\t18\t1\t0\t80\t26\t道\n"
@@ -155,8 +155,8 @@ TEST_F(CliTest, LayoutUsesThePendingJointNameAndTheSettingsFile) {
     EXPECT_EQ(0, r.status) << r.err;
     // CardPosV 10, seven postcode boxes, no honorific (Keisyou 8): name pitch 22, the joint name 一郎 over
     // the two given-name positions.
-    EXPECT_NE(std::string::npos, r.out.find("Gothic\t16\t1\t0\t45.738888\t10\t1\n")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("Gothic\t16\t1\t0\t87.73889\t10\t7\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Gothic\t16\t1\t0\t45.738888\t11.177778\t1\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Gothic\t16\t1\t0\t87.73889\t11.177778\t7\n")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("Mincho\t28\t1\t0\t35\t71\t一\nMincho\t28\t1\t0\t35\t93\t郎\n")) << r.out;
     EXPECT_EQ(std::string::npos, r.out.find("様"));
     EXPECT_EQ(QByteArray::fromStdString(ini), ReadAll(settings())) << "the settings file was changed";

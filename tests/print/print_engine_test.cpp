@@ -72,6 +72,8 @@ std::ostream& operator<<(std::ostream& os, const CardCase& c) {
 }
 
 const std::u32string kLongAddr = U"東京都千代田区千代田一丁目一番一号";
+// The seven-box row at 16 points: the em square centred in the 8 mm boxes.
+const double kSevenRowDrop16 = (8.0 - 16 * 25.4 / 72) / 2;
 
 const CardCase kCardCases[] = {
     // Postcode
@@ -100,7 +102,7 @@ const CardCase kCardCases[] = {
     {"postcode PostNoKeta 7 fills the seven boxes",
      [](Settings& s, AddressRecord&) { s.PostNoKeta = U"7"; },
      {},
-     0.f,
+     float(kSevenRowDrop16),
      "45.738888:1 52.738888:2 59.738888:3 67.33889:4 74.138885:5 80.93889:6 87.73889:7"},
     {"postcode PostNoKeta 7 without hyphen prints the same",
      [](Settings& s, AddressRecord& r) {
@@ -108,7 +110,7 @@ const CardCase kCardCases[] = {
          r.PostNo = U"1234567";
      },
      {},
-     0.f,
+     float(kSevenRowDrop16),
      "45.738888:1 52.738888:2 59.738888:3 67.33889:4 74.138885:5 80.93889:6 87.73889:7"},
     {"postcode PostNoKeta 7 with an old five-digit code fills five boxes",
      [](Settings& s, AddressRecord& r) {
@@ -116,7 +118,7 @@ const CardCase kCardCases[] = {
          r.PostNo = U"123-45";
      },
      {},
-     0.f,
+     float(kSevenRowDrop16),
      "45.738888:1 52.738888:2 59.738888:3 67.33889:4 74.138885:5"},
     {"postcode PostNoKeta 7 keeps its fine offsets",
      [](Settings& s, AddressRecord&) {
@@ -125,7 +127,7 @@ const CardCase kCardCases[] = {
          s.PrintPosV[0] = U"-1";
      },
      {},
-     -1.f,
+     float(kSevenRowDrop16 - 1),
      "47.738888:1 54.738888:2 61.738888:3 69.33889:4 76.138885:5 82.93889:6 89.73889:7"},
     {"postcode PrintPosV[0] 3 and PrintPosH[0] -2",
      [](Settings& s, AddressRecord&) {
@@ -768,21 +770,84 @@ TEST(PrintCard, SettingsFromAHandEditedFileDoNotBreakIt) {
 }
 
 TEST(PrintCard, SevenDigitsAreCentredInTheirBoxes) {
-    for (const char* size : {"16", "10.5", "24"}) {
+    for (const char* size : {"12", "16", "20", "10.5"}) {
         SCOPED_TRACE(size);
         Settings s = DefaultSettings();
         s.PostNoKeta = U"7";
         s.FontSize[0] = FromUtf8(size);
+        s.CardPosV = U"3";
+        s.PrintPosV[kElemPostNo] = U"-1";
         AddressBook book = BookWith(SampleRecord());
         const auto list = PrintCard(0, book, s);
-        const double halfEm = 0.5 * NumberValue(s.FontSize[0]) * 25.4 / 72;
+        const double em = NumberValue(s.FontSize[0]) * 25.4 / 72;
         for (size_t i = 0; i < kSevenPostBoxLefts.size(); ++i) {
             const TextPlacement& p = list.at(i);
             EXPECT_EQ(std::u32string(1, U"1234567"[i]), p.text);
             const double left = p.x - kSevenPostBoxLefts[i];
-            const double right = kSevenPostBoxLefts[i] + kPostBoxWidth - (p.x + halfEm);
+            const double right = kSevenPostBoxLefts[i] + kPostBoxWidth - (p.x + em / 2);
             EXPECT_NEAR(left, right, 1e-4);
             EXPECT_GT(left, 0);
+            // The em square's middle at the middle of the 8 mm box, after the card and postcode offsets.
+            EXPECT_NEAR(3 - 1 + 4.0, p.y + em / 2, 0.1);
+            EXPECT_NEAR((8.0 - em) / 2 + 3 - 1, p.y, 1e-5);
+        }
+    }
+}
+
+TEST(PrintCard, FiveDigitPostcodeStaysOnTheBoxesTopLine) {
+    Settings s = DefaultSettings();
+    s.PostNoKeta = U"5";
+    AddressBook book = BookWith(SampleRecord());
+    EXPECT_EQ("47:1 56:2 65:3 76:4 85:5", Describe(PrintCard(0, book, s), {}, 0.f));
+}
+
+TEST(PrintCard, SenderPostcodeGoesIntoTheSevenSenderBoxes) {
+    struct Row {
+        const char* name;
+        std::u32string postNo;
+        std::u32string waku;
+        std::u32string boxed; // empty: one line "〒" + postcode as before
+    };
+    const Row rows[] = {
+        {"hyphenated", U"987-6543", U"Y", U"9876543"},
+        {"seven digits", U"9876543", U"Y", U"9876543"},
+        {"full-width", U"９８７－６５４３", U"Y", U"９８７６５４３"},
+        {"option off", U"987-6543", U"", U""},
+        {"six digits", U"987-654", U"Y", U""},
+        {"letters", U"98A-6543", U"Y", U""},
+        {"hyphen misplaced", U"9876-543", U"Y", U""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s = SettingsWithSender();
+        s.SasiPostNo = row.postNo;
+        s.SasiPostNoWaku = row.waku;
+        s.FontSizeSasi[0] = U"2.5"; // 13.5 points, a size no other element has here
+        s.CardPosH = U"2";
+        s.CardPosV = U"1";
+        s.PrintPosH[kElemSasi] = U"-1";
+        s.PrintPosV[kElemSasi] = U"3";
+        AddressBook book = BookWith(FullRecord());
+        std::vector<TextPlacement> sender;
+        for (const TextPlacement& p : PrintCard(0, book, s))
+            if (p.fontSize == 13.5f)
+                sender.push_back(p);
+        if (row.boxed.empty()) {
+            ASSERT_EQ(1u, sender.size());
+            EXPECT_EQ(U"〒" + row.postNo, sender[0].text);
+            EXPECT_EQ(2 - 1 + 10.f, sender[0].x);
+            EXPECT_EQ(1 + 3 + 44.f, sender[0].y);
+            continue;
+        }
+        ASSERT_EQ(7u, sender.size());
+        const double em = 13.5 * 25.4 / 72;
+        for (size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(std::u32string(1, row.boxed[i]), sender[i].text);
+            EXPECT_EQ(s.FontName[0], sender[i].fontName);
+            // A digit is half an em wide; its middle at the box's centre, moved like the sender block.
+            EXPECT_NEAR(2 - 1 + kSasiPostBoxCentres[i], sender[i].x + em / 4, 0.1);
+            EXPECT_NEAR(1 + 3 + 113.75, sender[i].y + em / 2, 0.1);
+            EXPECT_FALSE(sender[i].verticalForm);
         }
     }
 }
