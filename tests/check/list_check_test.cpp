@@ -188,8 +188,9 @@ const Edge kEdges[] = {
     {"right_outside", [](Settings& s) { s.PrintPosH[1] = U"13.7"; }, false, true},
     {"bottom_inside", [](Settings& s) { s.PrintPosV[1] = U"31.6"; }, false, false},
     {"bottom_outside", [](Settings& s) { s.PrintPosV[1] = U"31.7"; }, false, true},
-    {"top_inside", [](Settings& s) { s.PrintPosV[0] = U"-12"; }, false, false},
-    {"top_outside", [](Settings& s) { s.PrintPosV[0] = U"-12.1"; }, false, true},
+    // Seven 16 pt digits stand 1.18 mm below the boxes' top line, centred in their 8 mm boxes.
+    {"top_inside", [](Settings& s) { s.PrintPosV[0] = U"-13.1"; }, false, false},
+    {"top_outside", [](Settings& s) { s.PrintPosV[0] = U"-13.2"; }, false, true},
     // The sender postcode line starts 10 mm from the card's left edge.
     {"left_inside", [](Settings& s) { s.Sasidasi = U"Y", s.PrintPosH[3] = U"-10"; }, true, false},
     {"left_outside", [](Settings& s) { s.Sasidasi = U"Y", s.PrintPosH[3] = U"-10.1"; }, true, true},
