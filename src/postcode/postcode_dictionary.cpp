@@ -108,18 +108,18 @@ PostcodeDictionary::LoadStatus PostcodeDictionary::load(const std::string& path)
     default:
         return LoadStatus::Unreadable;
     }
-    const std::vector<unsigned char> bytes(read.begin(), read.end());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(read.data());
+    const std::size_t size = read.size();
 
-    if (bytes.size() < fmt::kHeaderSize || !std::equal(fmt::kMagic, fmt::kMagic + 8, bytes.begin()))
+    if (size < fmt::kHeaderSize || !std::equal(fmt::kMagic, fmt::kMagic + 8, read.begin()))
         return LoadStatus::Damaged;
-    const unsigned char* p = bytes.data() + 8;
+    const unsigned char* p = bytes + 8;
     const std::uint64_t prefCount = Read32(p), cityCount = Read32(p + 4), entryCount = Read32(p + 8),
                         groupCount = Read32(p + 12), poolUnits = Read32(p + 16);
     const std::uint32_t source = Read32(p + 20);
     const std::uint64_t expected = fmt::kHeaderSize + prefCount * fmt::kPrefectureSize + cityCount * fmt::kCitySize +
                                    (entryCount + groupCount) * fmt::kWordSize + poolUnits * 2;
-    if (expected != bytes.size() || prefCount == 0 || cityCount == 0 || entryCount == 0 ||
-        cityCount > fmt::kMaxCityIndex + 1)
+    if (expected != size || prefCount == 0 || cityCount == 0 || entryCount == 0 || cityCount > fmt::kMaxCityIndex + 1)
         return LoadStatus::Damaged;
 
     auto nameFits = [&](std::uint32_t offset, std::uint32_t length) {
@@ -127,7 +127,7 @@ PostcodeDictionary::LoadStatus PostcodeDictionary::load(const std::string& path)
     };
     auto refFits = [&](std::uint32_t ref) { return nameFits(fmt::NameOffset(ref), fmt::NameLength(ref)); };
     PostcodeDictionary d;
-    p = bytes.data() + fmt::kHeaderSize;
+    p = bytes + fmt::kHeaderSize;
     for (std::uint64_t i = 0; i < prefCount; ++i, p += fmt::kPrefectureSize) {
         const Prefecture pref{Read32(p), Read32(p + 4)};
         if (!refFits(pref.name) || fmt::NameLength(pref.name) == 0 ||
