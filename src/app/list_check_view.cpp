@@ -170,7 +170,7 @@ void CheckWindow::choose(int row) {
 }
 
 ListCheckView::ListCheckView(ProgramState& state, Host& host, PostcardPicture& picture, QWidget* parent)
-    : QObject(parent), m_state(state), m_host(host), m_cache(&m_glyphs) {
+    : QObject(parent), m_state(state), m_host(host), m_cache(&m_glyphs, &state.postcodes) {
     m_labCheck = new QLabel(parent);
     m_labCheck->setObjectName(QStringLiteral("labCheck"));
     m_labCheck->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -193,6 +193,7 @@ void ListCheckView::cardShown() {
         // A pending simple joint name is what the card shows in place of the record's own.
         if (book.simpleJointNamePending()) {
             ListChecker checker(m_state.settings, &m_glyphs);
+            checker.setPostcodes(&m_state.postcodes);
             problems = checker.checkRecord(book.entry(index), index + 1, &book.KaniRenmeiText);
         } else {
             problems = m_cache.problems(book, index, m_state.settings);
@@ -226,6 +227,7 @@ void ListCheckView::showCheckWindow(QWidget* parent, const std::function<void(in
     {
         BusyPointer busy(m_host);
         ListChecker checker(m_state.settings, &m_glyphs);
+        checker.setPostcodes(&m_state.postcodes);
         problems = checker.checkSender();
         for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i) {
             const std::vector<ListProblem>& found = m_cache.problems(book, i, m_state.settings);

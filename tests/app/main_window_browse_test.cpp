@@ -94,6 +94,7 @@ private slots:
     void theListPanelIsRememberedAndGrowsTheWindow();
     void ctrlGAsksForARecordNumber();
     void problemMarksComeFromTheCheckGiven();
+    void thePostcodeDictionaryChecksTheShownRecord();
     void screenshotEnlargedWithTheList();
     void aRecentListOpensAgainWithItsKind();
     void aVanishedRecentListIsSaidAndRemoved();
@@ -453,6 +454,36 @@ void MainWindowBrowseTest::problemMarksComeFromTheCheckGiven() {
     QCOMPARE(cellText(1, RecordListModel::ColProblem), QStringLiteral("！"));
     QCOMPARE(list()->table()->model()->index(1, RecordListModel::ColProblem).data(Qt::ToolTipRole).toString(),
              QStringLiteral("住所が長すぎます"));
+}
+
+void MainWindowBrowseTest::thePostcodeDictionaryChecksTheShownRecord() {
+    const QString path = m_dir->filePath(QStringLiteral("postcodes.csv"));
+    QVERIFY(WriteAll(path, QByteArray::fromStdString(
+                               EncodeCp932(U"\"山田太郎\",\"100-0001\",\"大阪府大阪市北区梅田１\",\"\",\"\"\r\n"
+                                           U"\"山田花子\",\"100-0001\",\"東京都千代田区千代田１\",\"\",\"\"\r\n"))));
+    QVERIFY(startWindow());
+    QCOMPARE(m_state->postcodes.load(VARNEL_POSTCODE_FIXTURE), PostcodeDictionary::LoadStatus::Loaded);
+    action("menList")->trigger();
+    m_host->expectOpen(Path(path));
+    action("menOpenKj")->trigger();
+    const QString mismatch =
+        QStringLiteral("郵便番号 100-0001 は東京都千代田区千代田ですが、住所は大阪府大阪市北区梅田です");
+    QVERIFY2(m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text().contains(mismatch),
+             qPrintable(m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text()));
+    QVERIFY(list()
+                ->table()
+                ->model()
+                ->index(0, RecordListModel::ColProblem)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(mismatch));
+    QVERIFY(!list()
+                 ->table()
+                 ->model()
+                 ->index(1, RecordListModel::ColProblem)
+                 .data(Qt::ToolTipRole)
+                 .toString()
+                 .contains(QStringLiteral("郵便番号 100-0001")));
 }
 
 void MainWindowBrowseTest::aRecentListOpensAgainWithItsKind() {
