@@ -179,6 +179,9 @@ struct ListChecker::Impl {
         for (size_t i = begin; i < end; ++i) {
             const TextPlacement& p = placements[i];
             const int cell = firstCell > 0 ? firstCell + int(i - begin) : 0;
+            // Spaces (the padding of a bottom-aligned line among them) print nothing wherever they stand.
+            if (std::all_of(p.text.begin(), p.text.end(), NeedsNoGlyph))
+                continue;
             const GlyphBox box = BoxOf(p);
             if (!offCard && !area.holds(box)) {
                 offCard = true;

@@ -144,6 +144,14 @@ const Row kRows[] = {
          r.Addr2.clear();
      },
      {{"Addr1", "on-postcode-boxes", U"東", U"住所１の１文字目「東」が郵便番号の枠に重なります"}}},
+    {"padding_spaces_print_nothing",
+     // Line 2 pushed down with spaces: the spaces stand on the postcode boxes, its characters do not.
+     [](AddressRecord& r, Settings& s) {
+         s.PrintPosV[1] = U"-7";
+         s.AddrBotom = U"Y";
+         r.Addr1.clear();
+     },
+     {{"Addr1", "empty", U"", U"住所１がありません"}}},
     {"on_the_stamp",
      [](AddressRecord&, Settings& s) { s.PrintPosH[2] = U"-20"; },
      {{"Name", "on-stamp", U"山", U"氏名の１文字目「山」が切手の位置に重なります"}}},
