@@ -551,10 +551,6 @@ void MainWindow::memKaniRen_Click() {
     window.exec();
 }
 
-void MainWindow::menHelpHtml_Click() {
-    m_host.showMessage(kNotSupportedMessage);
-}
-
 void MainWindow::menAbout_Click() {
     AboutBox box(this);
     box.exec();

@@ -6,7 +6,9 @@
 #include "app/print_run.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <string>
 
 class QAction;
@@ -14,6 +16,7 @@ class QBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QUrl;
 
 namespace varnel {
 
@@ -23,7 +26,6 @@ class PostcardPicture;
 class RecordListPanel;
 struct ProgramState;
 
-inline constexpr std::u32string_view kNotSupportedMessage = U"このバージョンではサポートしていません。";
 inline constexpr std::u32string_view kListNotFoundMessage = U"ファイルが見つかりません。\n";
 inline constexpr std::u32string_view kListUnreadableMessage = U"ファイルを開けません。\n";
 
@@ -53,6 +55,9 @@ public:
     // A list named on the program's command line or handed over by a second start: after the unsaved-edits
     // question, opened as the open item of `kind` opens a list, without the dialog.
     void openListAt(const std::u32string& kind, const std::string& path);
+    // How the manual reaches the user's browser (QDesktopServices::openUrl unless set); false when no browser
+    // took it, and the program's own manual window opens instead.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     // The record list panel beside the card (its model takes a per-record problem check).
     RecordListPanel* recordList() const { return m_list; }
@@ -129,6 +134,9 @@ private:
     QPushButton* m_comPrint = nullptr;
     QPushButton* m_comSkip = nullptr;
     QPushButton* m_comBack = nullptr;
+
+    std::function<bool(const QUrl&)> m_openUrl;
+    QPointer<QWidget> m_manual;
 
     bool m_started = false;
     bool m_saved = false;

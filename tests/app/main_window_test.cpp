@@ -99,8 +99,6 @@ private slots:
     void printWritesNumberedPdfFiles();
     void thePanelsAreRightWhileAMessageShows();
     void printContinuesAfterTheHighestPdfThere();
-    void itemsOfLaterVersionsSaySo_data();
-    void itemsOfLaterVersionsSaySo();
     void formatDescriptionOpensModally();
     void aboutBoxOpensModally();
     void jointNameAndRangeFromTheExtensionsMenu();
@@ -475,19 +473,6 @@ void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
     click("comPrint");
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0003.pdf", "card-0007.pdf", "card-0008.pdf"}));
     QCOMPARE(ReadAll(folder + QStringLiteral("/card-0007.pdf")), QByteArray("%PDF-1.4 earlier\n"));
-}
-
-void MainWindowTest::itemsOfLaterVersionsSaySo_data() {
-    QTest::addColumn<QString>("name");
-    for (const char* name : {"menHelpHtml"})
-        QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-void MainWindowTest::itemsOfLaterVersionsSaySo() {
-    QFETCH(QString, name);
-    QVERIFY(startWindow());
-    m_host->expectMessage(kNotSupportedMessage);
-    action(qPrintable(name))->trigger();
 }
 
 void MainWindowTest::formatDescriptionOpensModally() {

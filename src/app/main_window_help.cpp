@@ -1,0 +1,31 @@
+// The help menu's manual: the user's browser when there is one, else the program's own manual window.
+#include "app/main_window.h"
+
+#include "app/host.h"
+#include "app/manual.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace varnel {
+
+void MainWindow::menHelpHtml_Click() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString path = ManualPath(programFolder);
+    if (path.isEmpty()) {
+        m_host.showMessage(std::u32string(kManualMissingMessage) + InstalledManualPath(programFolder).toStdU32String());
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    const bool opened = m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
+    if (opened)
+        return;
+    if (!m_manual)
+        m_manual = new ManualWindow(url, this);
+    m_manual->show();
+    m_manual->raise();
+    m_manual->activateWindow();
+}
+
+} // namespace varnel

@@ -1,0 +1,37 @@
+// The user's manual behind "ヘルプHtml(&P)...": found where the program is installed (or in the source tree
+// when the program runs from its build folder), opened in the user's browser, and shown in a window of the
+// program's own when no browser takes it.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+class QTextBrowser;
+class QUrl;
+
+namespace varnel {
+
+inline constexpr std::u32string_view kManualMissingMessage = U"マニュアルが見つかりません。\n";
+
+// index.html of the manual for a program in `programFolder`: the installed one under the program's prefix
+// (share/doc/varnel32/manual), else, for a program of the build folder, the one of the source tree. Empty
+// when there is neither.
+QString ManualPath(const QString& programFolder);
+// Where the installed manual would be, for the message that says it is missing.
+QString InstalledManualPath(const QString& programFolder);
+
+// A simple reader of the manual: its pages with their pictures and links, nothing to change.
+class ManualWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ManualWindow(const QUrl& manual, QWidget* parent = nullptr);
+    QTextBrowser* browser() const { return m_browser; }
+
+private:
+    QTextBrowser* m_browser;
+};
+
+} // namespace varnel
