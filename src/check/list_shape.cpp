@@ -19,6 +19,7 @@ struct Line {
     size_t begin = 0;
     size_t end = 0;  // before the line end
     size_t next = 0; // after it
+    bool quoteLeftOpen = false;
 };
 
 // Splits the text into lines the way the reader sees items: a line end inside a quoted item does not end
@@ -35,6 +36,7 @@ std::vector<Line> Lines(std::u32string_view text) {
                 ++pos;
             if (pos < n && text[pos] == U'"') {
                 ++pos;
+                line.quoteLeftOpen = true;
                 while (pos < n) {
                     const char32_t c = text[pos++];
                     if (c != U'"')
@@ -43,6 +45,7 @@ std::vector<Line> Lines(std::u32string_view text) {
                         ++pos;
                         continue;
                     }
+                    line.quoteLeftOpen = false;
                     break;
                 }
             }
@@ -145,7 +148,11 @@ std::vector<std::u32string> FirstLineItems(std::u32string_view text) {
 std::u32string_view WithoutFirstLine(std::u32string_view text) {
     const std::vector<Line> lines = Lines(text);
     const Line* first = FirstLine(lines, text);
-    return first ? text.substr(first->next) : text;
+    // A first line whose quote never closes would take the whole file with it and read as no records at
+    // all; left in place, the reader reports the open quote instead.
+    if (!first || first->quoteLeftOpen)
+        return text;
+    return text.substr(first->next);
 }
 
 int KindItemCount(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols) {

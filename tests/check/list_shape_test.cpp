@@ -47,6 +47,8 @@ TEST(LineItemCounts, FollowTheReadersItems) {
     EXPECT_EQ(LineItemCounts(text), (std::vector<int>{2, 3, 3}));
     EXPECT_EQ(FirstLineItems(U"\r\n x,\"y\",\r\nz"), (std::vector<std::u32string>{U"x", U"y", U""}));
     EXPECT_EQ(WithoutFirstLine(U"\"a\r\nb\",c\r\nd,e\r\n"), U"d,e\r\n");
+    // A quote that never closes is not passed over as a header: the reader must see it and say so.
+    EXPECT_EQ(WithoutFirstLine(U"\"氏名,住所\r\n山田,東京\r\n"), U"\"氏名,住所\r\n山田,東京\r\n");
 }
 
 struct LayoutRow {
