@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -116,6 +117,10 @@ void ManualWindowTest::withoutABrowserTheProgramShowsItItself() {
     QTextBrowser* text = manual->findChild<QTextBrowser*>(QStringLiteral("txtManual"));
     QVERIFY(text);
     QVERIFY(text->toPlainText().contains(QStringLiteral("はじめに：画面の見かた")));
+    // Its pictures come from beside the page.
+    const QVariant picture =
+        text->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/main-window.png")));
+    QVERIFY(!picture.value<QImage>().isNull() || !picture.value<QPixmap>().isNull());
     // Not modal: the main window stays usable beside it. A second press brings the same window back.
     QVERIFY(!QApplication::activeModalWidget());
     triggerHelp();
