@@ -1,6 +1,6 @@
 // The desktop program: its options, the Qt application with Japanese texts and font substitutes, the main
 // window's start-up, and the event loop until the window closes.
-#include "app/entry.h"
+#include "app/desktop.h"
 
 #include "app/desktop_options.h"
 #include "app/list_handoff.h"

@@ -1,8 +1,8 @@
 // `varnel32 preview`: the filled cells of the on-screen card for one record, and on request the picture
 // itself as a PNG, drawn by the same painter as the main window.
-#include "app/cli.h"
+#include "cli/cli.h"
 
-#include "app/cli_gui.h"
+#include "cli/cli_gui.h"
 
 #include "data/file_io.h"
 #include "preview/postcard_painter.h"

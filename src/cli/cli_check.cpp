@@ -1,8 +1,8 @@
 // `varnel32 check`: every problem of a list, one line each (record, field, problem code, message), then a
 // count. The exit status says whether there was any, so a script can stop before printing.
-#include "app/cli.h"
+#include "cli/cli.h"
 
-#include "app/cli_gui.h"
+#include "cli/cli_gui.h"
 
 #include "check/font_coverage.h"
 #include "check/list_check.h"

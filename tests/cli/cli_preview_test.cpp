@@ -1,5 +1,5 @@
 // `varnel32 preview`: the cell dump of one record and the PNG beside it.
-#include "app/cli.h"
+#include "cli/cli.h"
 
 #include <QImage>
 #include <QString>

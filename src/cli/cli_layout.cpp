@@ -1,8 +1,8 @@
 // The command-line commands that print: `layout` lists the placements of one card as Print would draw
 // them, `print` sends a range of cards to the default printer or into one PDF.
-#include "app/cli.h"
+#include "cli/cli.h"
 
-#include "app/cli_gui.h"
+#include "cli/cli_gui.h"
 #include "app/print_run.h"
 
 #include "print/font_map.h"

@@ -1,4 +1,4 @@
-#include "app/cli_gui.h"
+#include "cli/cli_gui.h"
 
 #include "print/font_map.h"
 

@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "cli/cli.h"
 
 #include "app/kind_option.h"
 #include "check/list_shape.h"
