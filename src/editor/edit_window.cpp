@@ -150,7 +150,12 @@ void EditWindow::buildControls() {
     setTabOrder(comAdd, comDel);
     for (EditField field : kEditFields) {
         const BoxPlace& place = kBoxPlaces[int(field)];
-        Label(record, QString::fromUtf8(place.label), 336, place.top + 36, 1056, 252);
+        // A size smaller and a little further left: the spaced-out captions would lose their colon in the room
+        // left of the boxes.
+        QLabel* label = Label(record, QString::fromUtf8(place.label), 288, place.top + 36, 1104, 252);
+        QFont labelFont = label->font();
+        labelFont.setPointSizeF(8);
+        label->setFont(labelFont);
         auto* box = new QLineEdit(record);
         box->setObjectName(QString::fromLatin1(place.name));
         box->setGeometry(TwipsRect(1392, place.top, place.width, 300));

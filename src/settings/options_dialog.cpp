@@ -331,8 +331,8 @@ void OptionsDialog::buildPage1(QWidget* page) {
     QGroupBox* paper = Group(page, QStringLiteral("用紙"),
                              QRect(s.left() + 96, m_hscCardPos->geometry().bottom() + 2, s.width() - 96, 42));
     paper->setObjectName(QStringLiteral("fraYoushi"));
-    m_optYoushi[0] = Option(paper, Indexed("optYoushi", 0), QStringLiteral("はがき"), QRect(10, 17, 64, 20));
-    m_optYoushi[1] = Option(paper, Indexed("optYoushi", 1), QStringLiteral("プリンタの用紙"), QRect(80, 17, 100, 20));
+    m_optYoushi[0] = Option(paper, Indexed("optYoushi", 0), QStringLiteral("はがき"), QRect(8, 17, 60, 20));
+    m_optYoushi[1] = Option(paper, Indexed("optYoushi", 1), QStringLiteral("プリンタの用紙"), QRect(68, 17, 104, 20));
 }
 
 void OptionsDialog::placeCardPicture() {
@@ -366,12 +366,12 @@ void OptionsDialog::offsetGroup(QWidget* page, int e, QRect rect, bool narrow, b
     Label(group, QStringLiteral("上下："), QRect(6, 18, 34, 20));
     m_printPosV[e] = scrolled(group, Indexed("vscPrintPos", e), Indexed("txtVPrintPos", e), kPrintPosRange,
                               Qt::Vertical, QRect(96, 14, 16, 38), QRect(40, 18, 32, 20));
-    Label(group, QStringLiteral("mm"), QRect(74, 18, 20, 20));
+    Label(group, QStringLiteral("mm"), QRect(74, 18, 22, 20));
     Label(group, QStringLiteral("左右："), QRect(hx, hy, 34, 20));
     m_printPosH[e] =
         scrolled(group, Indexed("hscPrintPos", e), Indexed("txtHPrintPos", e), kPrintPosRange, Qt::Horizontal,
                  QRect(hx, hy + 21, rect.width() - hx - 8, 16), QRect(hx + 34, hy, 32, 20));
-    Label(group, QStringLiteral("mm"), QRect(hx + 68, hy, 20, 20));
+    Label(group, QStringLiteral("mm"), QRect(hx + 68, hy, 22, 20));
     if (withNote)
         Note(group, QStringLiteral("標準の位置を変更出来ます。"), QRect(8, hy + 40, rect.width() - 14, 16));
 }
@@ -385,9 +385,14 @@ void OptionsDialog::buildPostNoPage(QWidget* page) {
         Option(digits, Indexed("optPostNoKeta", 0), QStringLiteral("郵便番号５桁"), QRect(8, 15, 100, 18));
     m_optPostNoKeta[1] =
         Option(digits, Indexed("optPostNoKeta", 1), QStringLiteral("郵便番号７桁"), QRect(8, 33, 100, 18));
-    Note(digits, QStringLiteral("７桁は今のはがきの７つの枠に、５桁は旧い５桁枠のはがきに印刷します。"),
-         QRect(112, 14, 126, 46))
-        ->setObjectName(QStringLiteral("labPostNoKetaNote"));
+    // In the hints' smaller size: at the page's size its last line falls below the frame.
+    QLabel* ketaNote =
+        Note(digits, QStringLiteral("７桁は今のはがきの７つの枠に、５桁は旧い５桁枠のはがきに印刷します。"),
+             QRect(112, 14, 126, 46));
+    ketaNote->setObjectName(QStringLiteral("labPostNoKetaNote"));
+    QFont small = ketaNote->font();
+    small.setPointSizeF(8);
+    ketaNote->setFont(small);
     HintGroup(page, 2, QRect(4, 198, 242, 106));
     (new CardDiagram(CardArea::PostNo, page))->move(252, 4);
 }
@@ -400,7 +405,7 @@ void OptionsDialog::buildAddrPage(QWidget* page) {
     Label(columns, QStringLiteral("桁数："), QRect(6, 18, 40, 20));
     m_addrKeta = scrolled(columns, QStringLiteral("scrAddrKeta"), QStringLiteral("txtAddrKeta"), kAddrKetaRange,
                           Qt::Horizontal, QRect(78, 20, 60, 16), QRect(44, 18, 30, 20));
-    m_chkAddrBotom = Check(columns, "chkAddrBotom", QStringLiteral("住所の下揃え"), QRect(144, 18, 94, 20));
+    m_chkAddrBotom = Check(columns, "chkAddrBotom", QStringLiteral("住所の下揃え"), QRect(142, 18, 98, 20));
     Label(columns, QStringLiteral("範囲全長(mm)："), QRect(6, 42, 84, 20));
     m_addrZencyo = scrolled(columns, QStringLiteral("scrAddrZencyo"), QStringLiteral("txtAddrZencyo"), kAddrZencyoRange,
                             Qt::Horizontal, QRect(124, 44, 66, 16), QRect(90, 42, 30, 20));

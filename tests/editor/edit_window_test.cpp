@@ -4,6 +4,7 @@
 
 #include "app/print_run.h"
 #include "app/scripted_host.h"
+#include "app/texts_fit.h"
 #include "app/window_geometry.h"
 #include "data/address_file.h"
 #include "editor/file_form_window.h"
@@ -65,6 +66,7 @@ private slots:
     void typingChangesTheRecordAtOnce();
     void boxesHiddenByKind_data();
     void boxesHiddenByKind();
+    void noLabelOrHintIsCut();
     void pageKeysMoveBetweenRecords();
     void tabFollowsTheBoxesDownward();
     void screenshotWithARecord();
@@ -269,6 +271,13 @@ void EditWindowTest::boxesHiddenByKind() {
             labels << label->text();
     QVERIFY(labels.contains(QStringLiteral("勤 務 先 　：")));
     QVERIFY(labels.contains(QStringLiteral("宛名連名　：")));
+}
+
+void EditWindowTest::noLabelOrHintIsCut() {
+    ReadList(*m_book, file_kind::Kinmu, 1);
+    QVERIFY(openEditor());
+    const QStringList cut = varnel::testing::CutTexts(*m_window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void EditWindowTest::pageKeysMoveBetweenRecords() {

@@ -12,6 +12,7 @@
 #include "text/codec.h"
 
 #include "app/scripted_host.h"
+#include "app/texts_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,6 +163,7 @@ private slots:
     void senderBoxesNeedASevenDigitPostcode();
     void escapeCancelsAndEnterIsOkButInTheSenderBoxes();
     void hintsAndNotes();
+    void textsFitTheirControls();
     void openedFromTheMainWindowWithoutAList();
     void okRedrawsTheMainWindowsCard();
     void screenshots();
@@ -591,6 +593,19 @@ void OptionsDialogTest::hintsAndNotes() {
     }
     QCOMPARE(text("labPostNoKetaNote"),
              QStringLiteral("７桁は今のはがきの７つの枠に、５桁は旧い５桁枠のはがきに印刷します。"));
+}
+
+// No caption or note is cut on any page.
+void OptionsDialogTest::textsFitTheirControls() {
+    open(Defaults());
+    auto* tabs = get<QTabWidget>("SSTab1");
+    QStringList cut;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        cut << varnel::testing::CutTexts(*m_dialog);
+    }
+    cut.removeDuplicates();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void OptionsDialogTest::openedFromTheMainWindowWithoutAList() {
