@@ -283,6 +283,7 @@ void MainWindow::buildMenus() {
     QMenu* menOptions = bar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     menOptions->setObjectName(QStringLiteral("menOptions"));
     addItem(menOptions, "menPropaty", QStringLiteral("設定(O&)..."), &MainWindow::menPropaty_Click);
+    addItem(menOptions, "menTestPrint", QStringLiteral("試し印刷(枠付き)(&G)"), &MainWindow::menTestPrint_Click);
 
     QMenu* menExtention = bar->addMenu(QStringLiteral("拡張機能(&X)"));
     menExtention->setObjectName(QStringLiteral("menExtention"));
@@ -523,6 +524,10 @@ void MainWindow::menHensyu_Click() {
     window.load();
     window.exec();
     refreshCounters();
+}
+
+void MainWindow::menTestPrint_Click() {
+    m_run.TestPrint();
 }
 
 void MainWindow::menPropaty_Click() {

@@ -79,6 +79,7 @@ public slots:
     void menCheck_Click();
     void menHensyu_Click();
     void menPropaty_Click();
+    void menTestPrint_Click();
     void menRenzoku_Click();
     void memKaniRen_Click();
     void menHelpHtml_Click();

@@ -198,14 +198,27 @@ bool PrintRun::PrintCardDocument(int index) {
     return printed;
 }
 
-bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page) {
+bool PrintRun::TestPrint() {
+    if (!m_book.hasCurrentRecord()) {
+        m_host.showMessage(kNoRecordMessage);
+        return false;
+    }
+    // The card shows the pending simple joint name as Print would, but the name stays for the real card.
+    const std::u32string pendingFlag = m_book.KaniRenmeiFlag;
+    const std::vector<TextPlacement> page = PrintCard(m_book.NowCount.value() - 1, m_book, m_settings);
+    m_book.KaniRenmeiFlag = pendingFlag;
+    return PrintPageDocument(page, true);
+}
+
+bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage) {
     BusyPointer busy(m_host);
     std::unique_ptr<PageSink> sink = m_target.openDocument();
     if (!sink) {
         m_host.showMessage(PrintFailedMessage(m_target.errorText()));
         return false;
     }
-    if (!sink->drawPage(page) || !sink->endDocument()) {
+    const bool drawn = testPage ? sink->drawTestPage(page) : sink->drawPage(page);
+    if (!drawn || !sink->endDocument()) {
         m_host.showMessage(PrintFailedMessage(sink->errorText()));
         return false;
     }

@@ -81,6 +81,11 @@ public:
     // range of the current list: "対象のレコードがありません" and nothing printed.
     void PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard = {});
 
+    // The test print: the current record once, over the card's guides, as its own print document; nothing is
+    // counted, the record stays current and a pending simple joint name stays pending. False (after saying
+    // so) when there is no record or the job failed.
+    bool TestPrint();
+
     // One card as one print document. False after the failure has been reported; the pending simple joint
     // name then stays pending, as nothing was printed.
     bool PrintCardDocument(int index);
@@ -97,7 +102,7 @@ public:
 
 private:
     // The placements as one print document; false after the failure has been reported.
-    bool PrintPageDocument(const std::vector<TextPlacement>& page);
+    bool PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage = false);
 
     AddressBook& m_book;
     const Settings& m_settings;

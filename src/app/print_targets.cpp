@@ -5,6 +5,7 @@
 #include "data/file_io.h"
 #include "print/pdf_sink.h"
 #include "print/printer_sink.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@ public:
     }
 
     bool drawPage(const std::vector<TextPlacement>& placements) override { return m_pdf.drawPage(placements); }
+    bool drawTestPage(const std::vector<TextPlacement>& placements) override { return m_pdf.drawTestPage(placements); }
     bool endDocument() override {
         m_committed = m_pdf.endDocument();
         return m_committed;
@@ -100,17 +102,21 @@ std::unique_ptr<PageSink> PdfFolderTarget::openDocument() {
     return std::make_unique<ReservedCardSink>(*path);
 }
 
-DesktopPrintTarget::DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly)
-    : m_pdf(host, pdfFolder), m_pdfOnly(pdfOnly) {}
+DesktopPrintTarget::DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly, const Settings* settings)
+    : m_pdf(host, pdfFolder), m_pdfOnly(pdfOnly), m_settings(settings) {}
 
 std::unique_ptr<PageSink> DesktopPrintTarget::openDocument() {
     if (!m_pdfOnly && PrinterSink::DefaultPrinterAvailable()) {
         m_lastError.clear();
-        return std::make_unique<PrinterSink>();
+        return std::make_unique<PrinterSink>(PrinterPaper(m_settings));
     }
     std::unique_ptr<PageSink> sink = m_pdf.openDocument();
     m_lastError = m_pdf.errorText();
     return sink;
+}
+
+PrinterSink::Paper PrinterPaper(const Settings* settings) {
+    return settings && settings->Youshi == U"H" ? PrinterSink::Paper::Postcard : PrinterSink::Paper::PrinterDefault;
 }
 
 } // namespace varnel

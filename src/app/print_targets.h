@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/print_run.h"
+#include "print/printer_sink.h"
 
 #include <QString>
 
@@ -37,7 +38,8 @@ private:
 // goes there. Decided anew for every job, so a printer set up while the program runs is used from then on.
 class DesktopPrintTarget : public PrintTarget {
 public:
-    DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly);
+    // The paper of printer jobs follows `settings` (Youshi) as it is when each job starts.
+    DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly, const Settings* settings = nullptr);
 
     std::unique_ptr<PageSink> openDocument() override;
     std::u32string errorText() const override { return m_lastError; }
@@ -45,8 +47,12 @@ public:
 private:
     PdfFolderTarget m_pdf;
     bool m_pdfOnly;
+    const Settings* m_settings;
     std::u32string m_lastError;
 };
+
+// Youshi "H" asks for postcard paper; anything else (and no settings) the printer's own paper.
+PrinterSink::Paper PrinterPaper(const Settings* settings);
 
 // The folder used instead of a printer when none was named: "print" beside the settings file.
 QString DefaultPdfFolder(const QString& settingsPath);

@@ -4,6 +4,7 @@
 
 #include "cli/cli_gui.h"
 #include "app/print_run.h"
+#include "app/print_targets.h"
 
 #include "print/font_map.h"
 #include "print/pdf_sink.h"
@@ -80,7 +81,7 @@ int PrintToPrinter(CliContext& context, const PrintRange& range) {
     }
     std::u32string failure;
     auto printJob = [&](int record, const std::vector<TextPlacement>& page) {
-        PrinterSink sink;
+        PrinterSink sink(PrinterPaper(&context.settings));
         if (sink.drawPage(page) && sink.endDocument())
             return true;
         failure = sink.errorText() + U" レコード " + FromUtf8(std::to_string(record));

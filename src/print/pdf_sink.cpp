@@ -73,6 +73,14 @@ bool PdfSink::begin() {
 }
 
 bool PdfSink::drawPage(const std::vector<TextPlacement>& placements) {
+    return draw(placements, m_guides);
+}
+
+bool PdfSink::drawTestPage(const std::vector<TextPlacement>& placements) {
+    return draw(placements, true);
+}
+
+bool PdfSink::draw(const std::vector<TextPlacement>& placements, bool guides) {
     if (m_failed)
         return false;
     if (m_ended)
@@ -83,7 +91,7 @@ bool PdfSink::drawPage(const std::vector<TextPlacement>& placements) {
     } else if (!m_writer->newPage()) {
         return fail(WithPath(kCannotWrite, m_path));
     }
-    if (m_guides)
+    if (guides)
         DrawCardGuides(*m_painter);
     m_placer.draw(*m_painter, placements, QPointF(0, kCardTopMm));
     ++m_pages;

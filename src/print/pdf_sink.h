@@ -19,12 +19,13 @@ class PdfSink : public PageSink {
 public:
     // The layout's card frame starts this far below the page's top edge, so that the default postcode
     // position lands at the top of the postcode boxes of a real card.
-    static constexpr double kCardTopMm = 12;
+    static constexpr double kCardTopMm = ::varnel::kCardTopMm;
 
     explicit PdfSink(const QString& path, bool guides = false);
     ~PdfSink() override; // an unfinished document is thrown away
 
     bool drawPage(const std::vector<TextPlacement>& placements) override;
+    bool drawTestPage(const std::vector<TextPlacement>& placements) override;
     bool endDocument() override;
     std::u32string errorText() const override { return m_error; }
 
@@ -32,6 +33,7 @@ public:
 
 private:
     bool begin();
+    bool draw(const std::vector<TextPlacement>& placements, bool guides);
     bool fail(const std::u32string& message);
     void discard();
 

@@ -19,6 +19,9 @@ class QPainter;
 
 namespace varnel {
 
+// The layout's origin, the postcode boxes' top line, lies this far below the card's top edge.
+inline constexpr double kCardTopMm = 12;
+
 class PlacementPainter {
 public:
     // Draws the placements on the painter's device with `offsetMm` added to every position. Placements

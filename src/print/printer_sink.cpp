@@ -1,5 +1,8 @@
 #include "print/printer_sink.h"
 
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,7 +17,7 @@ constexpr std::u32string_view kCannotPrint = U"印刷できませんでした。
 
 } // namespace
 
-PrinterSink::PrinterSink() = default;
+PrinterSink::PrinterSink(Paper paper) : m_paper(paper) {}
 
 PrinterSink::~PrinterSink() {
     if (m_painter && m_painter->isActive()) {
@@ -44,9 +47,17 @@ bool PrinterSink::begin() {
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     m_printer->setOutputFormat(QPrinter::NativeFormat);
     m_printer->setDocName(QStringLiteral("varnel32"));
-    // The origin is the printable area's corner, as the layout expects; the card position settings
-    // account for the printer's margins.
-    m_printer->setFullPage(false);
+    if (m_paper == Paper::Postcard) {
+        // The card is the sheet: the layout is placed from the paper's own corner, as in a PDF.
+        m_printer->setPageSize(QPageSize(QPageSize::Postcard));
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setFullPage(true);
+        m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    } else {
+        // The origin is the printable area's corner, as the layout expects; the card position settings
+        // account for the printer's margins.
+        m_printer->setFullPage(false);
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get()))
         return fail(std::u32string(kCannotOpen));
@@ -54,6 +65,14 @@ bool PrinterSink::begin() {
 }
 
 bool PrinterSink::drawPage(const std::vector<TextPlacement>& placements) {
+    return draw(placements, false);
+}
+
+bool PrinterSink::drawTestPage(const std::vector<TextPlacement>& placements) {
+    return draw(placements, true);
+}
+
+bool PrinterSink::draw(const std::vector<TextPlacement>& placements, bool guides) {
     if (m_failed || m_ended)
         return false;
     if (!m_painter) {
@@ -62,7 +81,12 @@ bool PrinterSink::drawPage(const std::vector<TextPlacement>& placements) {
     } else if (!m_printer->newPage()) {
         return fail(std::u32string(kCannotPrint));
     }
-    m_placer.draw(*m_painter, placements);
+    // On the printer's own paper the layout's origin, the postcode boxes' top line, is the printable area's
+    // corner: the card's outline starts 12 mm above it.
+    const QPointF layoutOrigin = m_paper == Paper::Postcard ? QPointF(0, kCardTopMm) : QPointF(0, 0);
+    if (guides)
+        DrawCardGuides(*m_painter, layoutOrigin - QPointF(0, kCardTopMm));
+    m_placer.draw(*m_painter, placements, layoutOrigin);
     ++m_pages;
     if (m_printer->printerState() == QPrinter::Error)
         return fail(std::u32string(kCannotPrint));

@@ -15,6 +15,7 @@ class JournalTarget : public PrintTarget {
 public:
     struct Document {
         std::vector<std::vector<TextPlacement>> pages;
+        int testPages = 0; // pages drawn over the card's guides
         bool ended = false;
     };
 
@@ -45,6 +46,12 @@ private:
             if (m_target.failPage)
                 return false;
             m_target.documents[m_index].pages.push_back(placements);
+            return true;
+        }
+        bool drawTestPage(const std::vector<TextPlacement>& placements) override {
+            if (!drawPage(placements))
+                return false;
+            ++m_target.documents[m_index].testPages;
             return true;
         }
         bool endDocument() override {

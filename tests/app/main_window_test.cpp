@@ -251,6 +251,7 @@ void MainWindowTest::menuCaptions_data() {
         {"menHensyu", "データの修正(&T)..."},
         {"menOptions", "ｵﾌﾟｼｮﾝ(&O)"},
         {"menPropaty", "設定(O&)..."},
+        {"menTestPrint", "試し印刷(枠付き)(&G)"},
         {"menExtention", "拡張機能(&X)"},
         {"menRenzoku", "連続印刷(&R)..."},
         {"memKaniRen", "簡易宛名連名(&K)..."},

@@ -251,6 +251,42 @@ TEST_F(PrintRunTest, PrintWithoutARecordPrintsAndCountsNothing) {
     EXPECT_TRUE(target.documents.empty());
 }
 
+TEST_F(PrintRunTest, TestPrintDrawsTheGuidesAndCountsNothing) {
+    open("three_records.csv");
+    run.Skip();
+    state.book.setSimpleJointName(U"　　花子");
+    const Panels before = panels();
+    ASSERT_TRUE(run.TestPrint());
+    ASSERT_TRUE(run.TestPrint());
+    EXPECT_EQ(panels(), before);
+    EXPECT_EQ(shownName(), "佐藤花子");
+    EXPECT_TRUE(state.book.simpleJointNamePending()) << "the joint name waits for the real card";
+    EXPECT_FALSE(run.printedInRun(1));
+    ASSERT_EQ(target.documents.size(), 2u);
+    for (const auto& document : target.documents) {
+        EXPECT_EQ(document.testPages, 1);
+        EXPECT_TRUE(document.ended);
+        ASSERT_EQ(document.pages.size(), 1u);
+        // The current record with the pending joint name, as Print would draw it.
+        AddressBook copy = state.book;
+        EXPECT_EQ(document.pages[0], PrintCard(1, copy, state.settings));
+    }
+    run.Print();
+    EXPECT_EQ(target.documents.back().testPages, 0);
+    EXPECT_FALSE(state.book.simpleJointNamePending());
+    EXPECT_EQ(panels(), (Panels{" 3", " 3", " 1", " 1"}));
+}
+
+TEST_F(PrintRunTest, TestPrintWithoutARecordOrWithAFailedJobSaysSo) {
+    host.expectMessage(kNoRecordMessage);
+    EXPECT_FALSE(run.TestPrint());
+    open("three_records.csv");
+    target.failPage = true;
+    host.expectMessage(PrintFailedMessage(U"用紙がありません"));
+    EXPECT_FALSE(run.TestPrint());
+    EXPECT_EQ(panels(), (Panels{"1", " 3", "0", "0"}));
+}
+
 // A job that fails anywhere is reported, not counted, and leaves the run where it was.
 struct FailedJob {
     const char* name;
