@@ -99,7 +99,7 @@ std::string DesktopUsage() {
            "  --pdf-dir DIR      プリンタの代わりに DIR に card-0001.pdf, card-0002.pdf, ... を書き出す\n"
            "  --kind KIND        LIST.CSV の種類: 個人標準 (既定) | 個人連名 | 勤務先 | インポート\n"
            "  LIST.CSV           起動後に開くリスト。同じ設定ファイルで起動中ならそちらで開く\n"
-           "コマンドライン (layout, preview, print) は varnel32 --help を参照してください。\n";
+           "コマンドライン (layout, preview, print, check) は varnel32 --help を参照してください。\n";
 }
 
 } // namespace varnel
