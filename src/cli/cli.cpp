@@ -72,7 +72,8 @@ bool IsCommandLineInvocation(int argc, char** argv) {
 
 std::string CliUsage() {
     return "使い方:\n"
-           "  varnel32 [--settings FILE] [--pdf-dir DIR]     デスクトッププログラム\n"
+           "  varnel32 [--settings FILE] [--pdf-dir DIR] [--kind KIND] [LIST.CSV]\n"
+           "                                                 デスクトッププログラム (LIST.CSV を開いて起動)\n"
            "  varnel32 layout  [options] FILE.CSV            1枚の印字位置の一覧\n"
            "  varnel32 preview [options] FILE.CSV            画面のはがきのセル一覧\n"
            "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタ、または --pdf OUT)\n"
