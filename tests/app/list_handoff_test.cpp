@@ -3,19 +3,15 @@
 // never under a modal window. Both ends of the local socket live in this one test process.
 #include "app/list_handoff.h"
 
-#include "app/main_window.h"
-#include "app/print_targets.h"
-#include "app/program_state.h"
 #include "editor/record_editor.h"
+#include "main_window_rig.h"
 #include "print/font_map.h"
-#include "scripted_host.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -23,7 +19,7 @@
 #include <memory>
 
 using namespace varnel;
-using varnel::testing::ScriptedHost;
+using varnel::testing::MainWindowRig;
 
 namespace {
 
@@ -72,16 +68,11 @@ private:
             QTest::qWait(10);
         return taken.get();
     }
-    int records() const { return m_state->book.RecordCount.value(); }
+    int records() const { return m_rig->state.book.RecordCount.value(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<DesktopPrintTarget> m_target;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowRig> m_rig;
     std::unique_ptr<ListHandoffServer> m_server;
     QString m_name;
-    QStringList m_unexpected;
 };
 
 void ListHandoffTest::initTestCase() {
@@ -89,56 +80,40 @@ void ListHandoffTest::initTestCase() {
 }
 
 void ListHandoffTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_state = std::make_unique<ProgramState>();
-    m_unexpected.clear();
-    m_host = std::make_unique<ScriptedHost>(
-        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
-    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+    m_rig = std::make_unique<MainWindowRig>();
+    QVERIFY(m_rig->dir.isValid());
 }
 
 void ListHandoffTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
     m_server.reset();
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-    const std::vector<std::string> left = m_host->unanswered();
-    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
-    m_target.reset();
-    m_host.reset();
-    m_state.reset();
-    m_dir.reset();
+    const QString problems = m_rig->finish();
+    m_rig.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 bool ListHandoffTest::startWindow() {
-    const std::string settings = Path(m_dir->filePath(QStringLiteral("varnel32.ini")));
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, settings);
-    if (!m_window->startUp())
+    if (!m_rig->start())
         return false;
-    m_window->show();
-    m_name = HandoffServerName(settings);
-    m_server = std::make_unique<ListHandoffServer>([this](const HandedList& list) { OpenHandedList(*m_window, list); });
-    return m_server->listen(m_name, true) && QTest::qWaitForWindowExposed(m_window.get());
+    m_name = HandoffServerName(m_rig->settingsPath());
+    m_server =
+        std::make_unique<ListHandoffServer>([this](const HandedList& list) { OpenHandedList(*m_rig->window, list); });
+    return m_server->listen(m_name, true);
 }
 
 void ListHandoffTest::oneServerPerSettingsFile() {
-    const QString file = m_dir->filePath(QStringLiteral("varnel32.ini"));
+    const QString file = m_rig->dir.filePath(QStringLiteral("varnel32.ini"));
     // Named before the first start creates the file, and after.
     const QString before = HandoffServerName(Path(file));
     QFile(file).open(QIODevice::WriteOnly);
     QCOMPARE(HandoffServerName(Path(file)), before);
-    QVERIFY(QFile::link(file, m_dir->filePath(QStringLiteral("link.ini"))));
-    QCOMPARE(HandoffServerName(Path(m_dir->filePath(QStringLiteral("link.ini")))), before);
+    QVERIFY(QFile::link(file, m_rig->dir.filePath(QStringLiteral("link.ini"))));
+    QCOMPARE(HandoffServerName(Path(m_rig->dir.filePath(QStringLiteral("link.ini")))), before);
     const QString cwd = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
+    QDir::setCurrent(m_rig->dir.path());
     const QString relative = HandoffServerName("./varnel32.ini");
     QDir::setCurrent(cwd);
     QCOMPARE(relative, before);
-    QVERIFY(HandoffServerName(Path(m_dir->filePath(QStringLiteral("other.ini")))) != before);
+    QVERIFY(HandoffServerName(Path(m_rig->dir.filePath(QStringLiteral("other.ini")))) != before);
     // A plain name, so the server's socket goes where every user's temporary files go.
     QVERIFY(!before.contains(QLatin1Char('/')));
 }
@@ -171,45 +146,45 @@ void ListHandoffTest::onlyAKindAndAPathMakeAMessage() {
 
 void ListHandoffTest::aHandedListOpensInTheRunningWindow() {
     QVERIFY(startWindow());
-    m_window->showMinimized();
+    m_rig->window->showMinimized();
     const QString list = kFixtures + QStringLiteral("eight_joint_records.csv");
     QVERIFY(hand({U"個人連名", Path(list)}));
     QTRY_COMPARE(records(), 8);
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人連名"));
-    QCOMPARE(m_state->book.NowCount.value(), 1);
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("個人連名"));
+    QCOMPARE(m_rig->state.book.NowCount.value(), 1);
     // As any list that was read, it becomes the newest recent list.
-    QCOMPARE(Q(m_state->settings.RecentFile[0]), QStringLiteral("個人連名\t") + list);
+    QCOMPARE(Q(m_rig->state.settings.RecentFile[0]), QStringLiteral("個人連名\t") + list);
     // The window that took it comes to the front.
-    QVERIFY(m_window->isVisible());
-    QVERIFY(!m_window->isMinimized());
+    QVERIFY(m_rig->window->isVisible());
+    QVERIFY(!m_rig->window->isMinimized());
 }
 
 void ListHandoffTest::unsavedEditsAreAskedAboutFirst() {
     QVERIFY(startWindow());
     QVERIFY(hand({U"個人標準", Path(kFixtures + QStringLiteral("three_records.csv"))}));
     QTRY_COMPARE(records(), 3);
-    m_state->book.SyuseiFlag = kSyuseiOn;
+    m_rig->state.book.SyuseiFlag = kSyuseiOn;
 
     // Keeping the edits keeps the list; letting them go opens the handed one.
-    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    m_rig->host.expectQuestion(kDiscardEditsQuestion, false);
     QVERIFY(hand({U"個人連名", Path(kFixtures + QStringLiteral("eight_joint_records.csv"))}));
-    QTRY_VERIFY(m_host->unanswered().empty());
+    QTRY_VERIFY(m_rig->host.unanswered().empty());
     QTest::qWait(50);
     QCOMPARE(records(), 3);
-    m_host->expectQuestion(kDiscardEditsQuestion, true);
+    m_rig->host.expectQuestion(kDiscardEditsQuestion, true);
     QVERIFY(hand({U"個人連名", Path(kFixtures + QStringLiteral("eight_joint_records.csv"))}));
     QTRY_COMPARE(records(), 8);
 }
 
 void ListHandoffTest::aListWaitsWhileAModalWindowIsOpen() {
     QVERIFY(startWindow());
-    QDialog modal(m_window.get());
+    QDialog modal(m_rig->window.get());
     modal.setModal(true);
     modal.show();
     QVERIFY(QApplication::activeModalWidget());
     QVERIFY(hand({U"個人標準", Path(kFixtures + QStringLiteral("three_records.csv"))}));
     QTest::qWait(600);
-    QVERIFY(!m_state->book.RecordCount.isSet());
+    QVERIFY(!m_rig->state.book.RecordCount.isSet());
     modal.close();
     QTRY_COMPARE(records(), 3);
 }
@@ -227,21 +202,21 @@ void ListHandoffTest::garbageIsDroppedAndTheServerGoesOn() {
         QCOMPARE(socket.readAll(), QByteArray());
     }
     QTest::qWait(50);
-    QVERIFY(!m_state->book.RecordCount.isSet());
+    QVERIFY(!m_rig->state.book.RecordCount.isSet());
     QVERIFY(hand({U"個人標準", Path(kFixtures + QStringLiteral("three_records.csv"))}));
     QTRY_COMPARE(records(), 3);
 }
 
 void ListHandoffTest::aMissingListIsSaid() {
     QVERIFY(startWindow());
-    const QString gone = m_dir->filePath(QStringLiteral("gone.csv"));
-    m_host->expectMessage(std::u32string(kListNotFoundMessage) + gone.toStdU32String());
-    m_window->openListAt(U"個人標準", Path(gone));
-    QVERIFY(!m_state->book.RecordCount.isSet());
+    const QString gone = m_rig->dir.filePath(QStringLiteral("gone.csv"));
+    m_rig->host.expectMessage(std::u32string(kListNotFoundMessage) + gone.toStdU32String());
+    m_rig->window->openListAt(U"個人標準", Path(gone));
+    QVERIFY(!m_rig->state.book.RecordCount.isSet());
 }
 
 void ListHandoffTest::nobodyListeningMeansNotHanded() {
-    m_name = HandoffServerName(Path(m_dir->filePath(QStringLiteral("varnel32.ini"))));
+    m_name = HandoffServerName(Path(m_rig->dir.filePath(QStringLiteral("varnel32.ini"))));
     QVERIFY(!HandListToRunningProgram(m_name, {U"個人標準", "/a.csv"}, 300));
 }
 

@@ -2,17 +2,13 @@
 // program's own window when no browser takes it; and where the manual is looked for.
 #include "app/manual.h"
 
-#include "app/main_window.h"
-#include "app/print_targets.h"
-#include "app/program_state.h"
+#include "main_window_rig.h"
 #include "print/font_map.h"
-#include "scripted_host.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -21,7 +17,7 @@
 #include <memory>
 
 using namespace varnel;
-using varnel::testing::ScriptedHost;
+using varnel::testing::MainWindowRig;
 
 class ManualWindowTest : public QObject {
     Q_OBJECT
@@ -36,8 +32,16 @@ private slots:
     void theInstalledManualComesFirst();
 
 private:
-    bool startWindow();
-    void triggerHelp() { m_window->findChild<QAction*>(QStringLiteral("menHelpHtml"))->trigger(); }
+    bool startWindow() {
+        if (!m_rig->start())
+            return false;
+        m_rig->window->setUrlOpener([this](const QUrl& url) {
+            m_opened << url;
+            return m_browserTakesIt;
+        });
+        return true;
+    }
+    void triggerHelp() { m_rig->window->findChild<QAction*>(QStringLiteral("menHelpHtml"))->trigger(); }
     ManualWindow* manualWindow() const {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* manual = qobject_cast<ManualWindow*>(w); manual && manual->isVisible())
@@ -45,13 +49,9 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<DesktopPrintTarget> m_target;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowRig> m_rig;
     QList<QUrl> m_opened;
-    QStringList m_unexpected;
+    bool m_browserTakesIt = true;
 };
 
 void ManualWindowTest::initTestCase() {
@@ -59,43 +59,20 @@ void ManualWindowTest::initTestCase() {
 }
 
 void ManualWindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_state = std::make_unique<ProgramState>();
+    m_rig = std::make_unique<MainWindowRig>();
+    QVERIFY(m_rig->dir.isValid());
     m_opened.clear();
-    m_unexpected.clear();
-    m_host = std::make_unique<ScriptedHost>(
-        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
-    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+    m_browserTakesIt = true;
 }
 
 void ManualWindowTest::cleanup() {
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-    QVERIFY(m_host->unanswered().empty());
-    m_target.reset();
-    m_host.reset();
-    m_state.reset();
-    m_dir.reset();
-}
-
-bool ManualWindowTest::startWindow() {
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target,
-                                            QFile::encodeName(m_dir->filePath("varnel32.ini")).toStdString());
-    if (!m_window->startUp())
-        return false;
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    const QString problems = m_rig->finish();
+    m_rig.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void ManualWindowTest::theMenuHandsTheManualToTheBrowser() {
     QVERIFY(startWindow());
-    m_window->setUrlOpener([this](const QUrl& url) {
-        m_opened << url;
-        return true;
-    });
     triggerHelp();
     // This test runs from the build folder, so the manual is the source tree's.
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral(VARNEL_SOURCE_DIR "/docs/manual/index.html"))});
@@ -103,11 +80,8 @@ void ManualWindowTest::theMenuHandsTheManualToTheBrowser() {
 }
 
 void ManualWindowTest::withoutABrowserTheProgramShowsItItself() {
+    m_browserTakesIt = false;
     QVERIFY(startWindow());
-    m_window->setUrlOpener([this](const QUrl& url) {
-        m_opened << url;
-        return false;
-    });
     triggerHelp();
     QCOMPARE(m_opened.size(), 1);
     ManualWindow* manual = manualWindow();
@@ -132,7 +106,7 @@ void ManualWindowTest::withoutABrowserTheProgramShowsItItself() {
 }
 
 void ManualWindowTest::theInstalledManualComesFirst() {
-    const QString prefix = m_dir->path();
+    const QString prefix = m_rig->dir.path();
     QVERIFY(QDir(prefix).mkpath(QStringLiteral("bin")));
     QVERIFY(QDir(prefix).mkpath(QStringLiteral("share/doc/varnel32/manual")));
     const QString bin = prefix + QStringLiteral("/bin");
