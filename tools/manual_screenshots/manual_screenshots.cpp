@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
     InstallJapaneseFontSubstitutes();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir work;
-    if (!out.exists() || !work.isValid()) {
-        std::cerr << "no folder " << argv[1] << "\n";
+    if (!QDir().mkpath(out.path()) || !work.isValid()) {
+        std::cerr << "cannot make the folder " << argv[1] << "\n";
         return 1;
     }
     const QString list = work.filePath(QStringLiteral("年賀状.csv"));
