@@ -46,10 +46,12 @@ int RunDesktop(int argc, char** argv) {
     LoadQtJapaneseTranslations(app);
     InstallJapaneseFontSubstitutes();
 
-    const std::string settingsPath = options.settingsPath ? *options.settingsPath : DefaultSettingsPath();
-    const QString pdfFolder = options.pdfDir
-                                  ? QFile::decodeName(QByteArray::fromStdString(*options.pdfDir))
-                                  : DefaultPdfFolder(QFile::decodeName(QByteArray::fromStdString(settingsPath)));
+    const std::string settingsPath = DefaultSettingsPath(options.settingsPath);
+    // A file named on the command line goes where it was named; the configuration folder is ours to make.
+    if (!options.settingsPath)
+        CreateSettingsFolder(settingsPath);
+    const QString pdfFolder =
+        options.pdfDir ? QFile::decodeName(QByteArray::fromStdString(*options.pdfDir)) : DefaultPdfFolder();
 
     QtHost host;
     SingleInstance instance(settingsPath);

@@ -95,8 +95,10 @@ std::string NoDisplayMessage() {
 
 std::string DesktopUsage() {
     return "使い方: varnel32 [--settings FILE] [--pdf-dir DIR] [--kind KIND] [LIST.CSV]\n"
-           "  --settings FILE    設定ファイル (既定: プログラムのフォルダ、または ~/.config/varnel32/varnel32.ini)\n"
+           "  --settings FILE    設定ファイル (既定: ~/.config/varnel32/varnel32.ini。プログラムのフォルダに\n"
+           "                     varnel32.ini があればそれを使う)\n"
            "  --pdf-dir DIR      プリンタの代わりに DIR に card-0001.pdf, card-0002.pdf, ... を書き出す\n"
+           "                     (プリンタがないときの既定: ドキュメントフォルダの varnel32)\n"
            "  --kind KIND        LIST.CSV の種類: 個人標準 (既定) | 個人連名 | 勤務先 | インポート\n"
            "  LIST.CSV           起動後に開くリスト。同じ設定ファイルで起動中ならそちらで開く\n"
            "コマンドライン (layout, preview, print, check) は varnel32 --help を参照してください。\n";

@@ -23,6 +23,12 @@ public:
     virtual void showMessage(std::u32string_view text) = 0;
     // A message box with OK and Cancel; true for OK.
     virtual bool askOkCancel(std::u32string_view text) = 0;
+    // A message box with OK and a button "フォルダを開く"; true when that button was pressed. A host without
+    // such a box shows the message alone.
+    virtual bool showMessageOfferingFolder(std::u32string_view text) {
+        showMessage(text);
+        return false;
+    }
     // A short list to pick one of (items differ from each other), with OK and Cancel; the index of the item
     // picked, empty when the user cancelled.
     virtual std::optional<std::size_t> chooseFromList(std::u32string_view prompt,

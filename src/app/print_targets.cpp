@@ -7,20 +7,29 @@
 #include "print/printer_sink.h"
 #include "settings/settings.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <functional>
 
 namespace varnel {
 
-std::u32string PdfFolderMessage(const QString& folder) {
-    return U"プリンタの代わりに、印刷はPDFファイル (card-0001.pdf, card-0002.pdf, ...) としてこのフォルダに"
-           U"書き出します。\n" +
-           QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).toStdU32String();
+std::u32string PdfCardWrittenMessage(const QString& writtenFile) {
+    const QFileInfo file(writtenFile);
+    return U"プリンタの代わりに、印刷をPDFファイル " + file.fileName().toStdU32String() +
+           U" に書き出しました。\nフォルダ: " + QDir::toNativeSeparators(file.absolutePath()).toStdU32String() +
+           U"\nこの後の印刷も、このフォルダに続きの番号で書き出します。";
 }
 
-QString DefaultPdfFolder(const QString& settingsPath) {
-    return QFileInfo(settingsPath).absoluteDir().filePath(QStringLiteral("print"));
+QString DefaultPdfFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("varnel32"));
 }
 
 PdfFolderTarget::PdfFolderTarget(Host& host, const QString& folder) : m_host(host), m_folder(folder) {}
@@ -31,7 +40,9 @@ namespace {
 // takes its empty file away again, so the number is free for the next one.
 class ReservedCardSink : public PageSink {
 public:
-    explicit ReservedCardSink(const QString& path) : m_path(path), m_pdf(path) {}
+    // `written` is told once the card is in its file.
+    ReservedCardSink(const QString& path, std::function<void(const QString&)> written)
+        : m_path(path), m_pdf(path), m_written(std::move(written)) {}
     ~ReservedCardSink() override {
         if (!m_committed)
             QFile::remove(m_path);
@@ -41,6 +52,8 @@ public:
     bool drawTestPage(const std::vector<TextPlacement>& placements) override { return m_pdf.drawTestPage(placements); }
     bool endDocument() override {
         m_committed = m_pdf.endDocument();
+        if (m_committed && m_written)
+            m_written(m_path);
         return m_committed;
     }
     std::u32string errorText() const override { return m_pdf.errorText(); }
@@ -48,6 +61,7 @@ public:
 private:
     QString m_path;
     PdfSink m_pdf;
+    std::function<void(const QString&)> m_written;
     bool m_committed = false;
 };
 
@@ -95,11 +109,19 @@ std::unique_ptr<PageSink> PdfFolderTarget::openDocument() {
     const std::optional<QString> path = reserveFilePath();
     if (!path)
         return nullptr;
-    if (!m_announced) {
-        m_announced = true;
-        m_host.showMessage(PdfFolderMessage(m_folder));
-    }
-    return std::make_unique<ReservedCardSink>(*path);
+    // The first card written says where it went, by its real name; a job that failed has told nothing yet.
+    std::function<void(const QString&)> written;
+    if (!m_announced)
+        written = [this](const QString& file) { announce(file); };
+    return std::make_unique<ReservedCardSink>(*path, std::move(written));
+}
+
+void PdfFolderTarget::announce(const QString& writtenFile) {
+    if (m_announced)
+        return;
+    m_announced = true;
+    if (m_host.showMessageOfferingFolder(PdfCardWrittenMessage(writtenFile)))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(writtenFile).absolutePath()));
 }
 
 DesktopPrintTarget::DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly, const Settings* settings)

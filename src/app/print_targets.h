@@ -14,7 +14,8 @@ namespace varnel {
 class Host;
 
 // Jobs as card-0001.pdf, card-0002.pdf, ... in one folder, numbered on after the highest name already there
-// (of a file, a folder, a link, anything). The first job of the run says where the files go.
+// (of a file, a folder, a link, anything). The first card written in the run says which file it went to and
+// offers to open the folder.
 class PdfFolderTarget : public PrintTarget {
 public:
     PdfFolderTarget(Host& host, const QString& folder);
@@ -28,6 +29,8 @@ public:
     std::optional<QString> reserveFilePath();
 
 private:
+    void announce(const QString& writtenFile);
+
     Host& m_host;
     QString m_folder;
     bool m_announced = false;
@@ -54,9 +57,10 @@ private:
 // Youshi "H" asks for postcard paper; anything else (and no settings) the printer's own paper.
 PrinterSink::Paper PrinterPaper(const Settings* settings);
 
-// The folder used instead of a printer when none was named: "print" beside the settings file.
-QString DefaultPdfFolder(const QString& settingsPath);
+// The folder used instead of a printer when none was named: "varnel32" in the user's documents folder.
+QString DefaultPdfFolder();
 
-std::u32string PdfFolderMessage(const QString& folder);
+// The first card's message: the file's own name and the folder it is in.
+std::u32string PdfCardWrittenMessage(const QString& writtenFile);
 
 } // namespace varnel

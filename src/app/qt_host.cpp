@@ -132,6 +132,17 @@ int QtHost::askThreeButtons(std::u32string_view text, std::u32string_view first,
     return 2;
 }
 
+bool QtHost::showMessageOfferingFolder(std::u32string_view text) {
+    suspendBusy();
+    QMessageBox box(QMessageBox::NoIcon, Q(kProgramTitle), Q(text), QMessageBox::Ok, m_parent);
+    QPushButton* open = box.addButton(QStringLiteral("フォルダを開く"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    resumeBusy();
+    return box.clickedButton() == open;
+}
+
 std::optional<std::string> QtHost::chooseOpenFile(std::u32string_view filter) {
     return chooseFile(filter, false);
 }

@@ -23,6 +23,7 @@ public:
 
     void showMessage(std::u32string_view text) override;
     bool askOkCancel(std::u32string_view text) override;
+    bool showMessageOfferingFolder(std::u32string_view text) override;
     std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
                                               const std::vector<std::u32string>& items) override;
     int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,

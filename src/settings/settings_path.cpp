@@ -3,6 +3,7 @@
 #include "data/file_io.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,9 +26,12 @@ std::string ProgramFolder() {
     return folder;
 }
 
-std::string ChooseSettingsPath(const std::string& programFolder, const char* xdgConfigHome, const char* home) {
-    std::string beside = WithTrailingSeparator(programFolder) + kSettingsFileName;
-    if (FileExists(beside) || ::access(programFolder.c_str(), W_OK) == 0)
+std::string ChooseSettingsPath(const std::optional<std::string>& given, const std::string& programFolder,
+                               const char* xdgConfigHome, const char* home) {
+    if (given)
+        return *given;
+    const std::string beside = WithTrailingSeparator(programFolder) + kSettingsFileName;
+    if (FileExists(beside))
         return beside;
     std::string base;
     if (xdgConfigHome && *xdgConfigHome)
@@ -36,14 +40,24 @@ std::string ChooseSettingsPath(const std::string& programFolder, const char* xdg
         base = std::string(home) + "/.config";
     else
         return beside;
-    ::mkdir(base.c_str(), 0700);
-    std::string folder = WithTrailingSeparator(base) + "varnel32";
-    ::mkdir(folder.c_str(), 0700);
-    return folder + "/" + kSettingsFileName;
+    return WithTrailingSeparator(base) + "varnel32/" + kSettingsFileName;
 }
 
-std::string DefaultSettingsPath() {
-    return ChooseSettingsPath(ProgramFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+std::string DefaultSettingsPath(const std::optional<std::string>& given) {
+    return ChooseSettingsPath(given, ProgramFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+bool CreateSettingsFolder(const std::string& settingsPath) {
+    const std::filesystem::path folder = std::filesystem::path(settingsPath).parent_path();
+    if (folder.empty())
+        return true;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    if (!std::filesystem::create_directories(folder, error))
+        return false;
+    ::chmod(folder.c_str(), 0700);
+    return true;
 }
 
 } // namespace varnel

@@ -15,6 +15,7 @@ private slots:
     void anUnknownOptionIsAUsageError();
     void oneProgramPerSettingsFile();
     void aSecondStartHandsItsListToTheFirst();
+    void withoutOptionsTheSettingsGoToTheConfigurationFolder();
 
 private:
     static QProcessEnvironment Environment(bool withDisplay) {
@@ -41,6 +42,26 @@ void DesktopStartTest::startsWithSettingsAndPdfFolder() {
     QCOMPARE(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished();
+}
+
+void DesktopStartTest::withoutOptionsTheSettingsGoToTheConfigurationFolder() {
+    const QString beside =
+        QFileInfo(QStringLiteral(VARNEL_PROGRAM)).absoluteDir().filePath(QStringLiteral("varnel32.ini"));
+    if (QFile::exists(beside))
+        QSKIP("a settings file beside the program makes it a portable install");
+    QTemporaryDir dir;
+    QProcessEnvironment env = Environment(true);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VARNEL_PROGRAM), QStringList{});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("config/varnel32/varnel32.ini"))), 15000);
+    program.kill();
+    program.waitForFinished();
+    // The build folder, writable as it is, is left alone.
+    QVERIFY(!QFile::exists(beside));
 }
 
 void DesktopStartTest::withoutADisplayPointsToTheCommandLine() {

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 using namespace varnel;
@@ -52,6 +54,45 @@ QString Q(std::u32string_view text) {
 bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The picture in its 256 most common colours, every other pixel in the nearest of them: a window has few
+// colours besides the edges of its text, so the PNG stays small and looks the same.
+QImage WithCommonColours(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            ++counts[rgb.pixel(x, y)];
+    QList<QPair<int, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.push_back({it.value(), it.key()});
+    std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<QRgb> palette;
+    for (int i = 0; i < std::min<qsizetype>(256, byCount.size()); ++i)
+        palette.push_back(byCount[i].second);
+    QHash<QRgb, int> nearest;
+    auto indexOf = [&](QRgb c) {
+        if (auto it = nearest.constFind(c); it != nearest.cend())
+            return it.value();
+        int best = 0, bestDistance = INT_MAX;
+        for (int i = 0; i < palette.size(); ++i) {
+            const int dr = qRed(c) - qRed(palette[i]), dg = qGreen(c) - qGreen(palette[i]),
+                      db = qBlue(c) - qBlue(palette[i]);
+            if (const int d = dr * dr + dg * dg + db * db; d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        nearest.insert(c, best);
+        return best;
+    };
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(palette);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            indexed.setPixel(x, y, uint(indexOf(rgb.pixel(x, y))));
+    return indexed;
 }
 
 // 200 records: every 25th named in katakana, record 77 with the postcode 123-4567, every 40th at block １－２.
@@ -278,7 +319,7 @@ void MainWindowBrowseTest::keysPressTheButtons() {
     openFixture("three_records.csv");
     button("comSkip")->click();
     if (name == QStringLiteral("comPrint"))
-        m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+        m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     QPushButton* pressed = button(qPrintable(name));
     if (onButton) {
         pressed->setFocus();
@@ -351,7 +392,7 @@ void MainWindowBrowseTest::choosingARowMovesOnlyTheCurrentRecord() {
     action("menList")->trigger();
     openTwoHundred();
     button("comSkip")->click();
-    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     button("comPrint")->click();
     QCOMPARE(panels(), (QStringList{" 3", " 200", " 1", " 1"}));
 
@@ -378,7 +419,7 @@ void MainWindowBrowseTest::printedRecordsAreMarked() {
     QVERIFY(startWindow());
     action("menList")->trigger();
     openFixture("five_records.csv");
-    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     button("comPrint")->click();
     button("comSkip")->click();
     button("comPrint")->click();
@@ -541,7 +582,7 @@ void MainWindowBrowseTest::screenshotEnlargedWithTheList() {
     QVERIFY(startWindow());
     action("menList")->trigger();
     openTwoHundred();
-    resizeClient(QSize(900, 560));
+    resizeClient(QSize(900, 540));
     list()->searchBox()->setText(QStringLiteral("ﾔﾏﾀﾞ"));
     list()->table()->clearSelection();
     m_window->goToRecordIndex(74);
@@ -549,7 +590,7 @@ void MainWindowBrowseTest::screenshotEnlargedWithTheList() {
     QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
     const QString folder = qEnvironmentVariable("VARNEL_SCREENSHOT_DIR");
     if (!folder.isEmpty())
-        QVERIFY(shot.save(folder + QStringLiteral("/main-window-list.png")));
+        QVERIFY(WithCommonColours(shot.toImage()).save(folder + QStringLiteral("/main-window-list.png"), "PNG", 0));
 }
 
 QTEST_MAIN(MainWindowBrowseTest)

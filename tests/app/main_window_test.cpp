@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -83,7 +84,7 @@ private slots:
     void menuCaptions();
     void fileMenuOrderWithSeparators();
     void atStartThePanelsAreEmpty();
-    void withoutAPrinterTheCardsGoBesideTheSettings();
+    void withoutAPrinterTheCardsGoToTheDocumentsFolder();
     void countersAfterOpeningAFixture();
     void printSkipAndBackFollowOnThePanels();
     void aReadErrorKeepsTheListShown();
@@ -303,9 +304,9 @@ void MainWindowTest::atStartThePanelsAreEmpty() {
     QCOMPARE(m_window->pos(), QPoint(161, 88));
 }
 
-void MainWindowTest::withoutAPrinterTheCardsGoBesideTheSettings() {
-    QCOMPARE(DefaultPdfFolder(QStringLiteral("/home/u/.config/varnel32/varnel32.ini")),
-             QStringLiteral("/home/u/.config/varnel32/print"));
+void MainWindowTest::withoutAPrinterTheCardsGoToTheDocumentsFolder() {
+    QCOMPARE(DefaultPdfFolder(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/varnel32"));
 }
 
 void MainWindowTest::countersAfterOpeningAFixture() {
@@ -319,7 +320,7 @@ void MainWindowTest::countersAfterOpeningAFixture() {
 void MainWindowTest::printSkipAndBackFollowOnThePanels() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     click("comPrint");
     QCOMPARE(panels(), (QStringList{" 2", " 3", " 1", "0"}));
     click("comSkip");
@@ -439,7 +440,7 @@ void MainWindowTest::printWritesNumberedPdfFiles() {
     const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectMessage(PdfFolderMessage(folder));
+    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001.pdf")));
     click("comPrint");
     QVERIFY(QFile::exists(folder + QStringLiteral("/card-0001.pdf")));
     QVERIFY(ReadAll(folder + QStringLiteral("/card-0001.pdf")).startsWith("%PDF"));
@@ -453,7 +454,7 @@ void MainWindowTest::thePanelsAreRightWhileAMessageShows() {
     openFixture("three_records.csv");
     QList<QStringList> seen;
     m_host->whileShown = [&] { seen << panels(); };
-    m_host->expectMessage(PdfFolderMessage(m_dir->filePath(QStringLiteral("pdfs"))));
+    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     click("comPrint");
     click("comPrint");
     m_host->expectMessage(kLastRecordPrintedMessage);
@@ -470,7 +471,7 @@ void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
     QVERIFY(WriteAll(folder + QStringLiteral("/card-0003.pdf"), "%PDF-1.4 earlier\n"));
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectMessage(PdfFolderMessage(folder));
+    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0008.pdf")));
     click("comPrint");
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0003.pdf", "card-0007.pdf", "card-0008.pdf"}));
     QCOMPARE(ReadAll(folder + QStringLiteral("/card-0007.pdf")), QByteArray("%PDF-1.4 earlier\n"));
@@ -517,7 +518,7 @@ void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
     QVERIFY(m_state->book.simpleJointNamePending());
 
     const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
-    m_host->expectMessage(PdfFolderMessage(folder));
+    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001.pdf")));
     QVERIFY(onModal([this] { action("menRenzoku")->trigger(); },
                     [&](QWidget* w) {
                         opened = w->objectName();

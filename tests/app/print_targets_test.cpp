@@ -6,11 +6,13 @@
 #include "print/text_placement.h"
 #include "scripted_host.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,20 @@ QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Stands in for the file manager that QDesktopServices would start.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlCatcher(std::function<void(const QUrl&)> caught) : m_caught(std::move(caught)) {}
+
+public slots:
+    void open(const QUrl& url) { m_caught(url); }
+
+private:
+    std::function<void(const QUrl&)> m_caught;
+};
 
 int PageCount(const QByteArray& pdf) {
     int pages = 0;
@@ -77,7 +93,7 @@ TEST_F(PdfFolderTargetTest, EveryEntryOfThePatternIsTaken) {
     const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.pdf"));
     ASSERT_TRUE(QFile::link(elsewhere, card("card-0003.pdf"))); // leads nowhere
     PdfFolderTarget target(m_host, m_folder);
-    m_host.expectMessage(PdfFolderMessage(m_folder));
+    m_host.expectMessage(PdfCardWrittenMessage(card("card-0004.pdf")));
     ASSERT_TRUE(printOne(target));
     ASSERT_TRUE(printOne(target));
     EXPECT_TRUE(ReadAll(card("card-0004.pdf")).startsWith("%PDF"));
@@ -91,9 +107,9 @@ TEST_F(PdfFolderTargetTest, EveryEntryOfThePatternIsTaken) {
 TEST_F(PdfFolderTargetTest, TwoProgramsInOneFolderKeepEachOthersCards) {
     PdfFolderTarget first(m_host, m_folder);
     PdfFolderTarget second(m_host, m_folder);
-    m_host.expectMessage(PdfFolderMessage(m_folder));
-    m_host.expectMessage(PdfFolderMessage(m_folder));
-    // Both jobs under way at once: each holds its name from the start.
+    // Both jobs under way at once: each holds its name from the start, and says so once written.
+    m_host.expectMessage(PdfCardWrittenMessage(card("card-0002.pdf")));
+    m_host.expectMessage(PdfCardWrittenMessage(card("card-0001.pdf")));
     std::unique_ptr<PageSink> a = first.openDocument();
     std::unique_ptr<PageSink> b = second.openDocument();
     ASSERT_TRUE(a && b);
@@ -105,7 +121,6 @@ TEST_F(PdfFolderTargetTest, TwoProgramsInOneFolderKeepEachOthersCards) {
 
 TEST_F(PdfFolderTargetTest, AFailedJobLeavesNoFileBehind) {
     PdfFolderTarget target(m_host, m_folder);
-    m_host.expectMessage(PdfFolderMessage(m_folder));
     {
         std::unique_ptr<PageSink> unfinished = target.openDocument();
         ASSERT_TRUE(unfinished);
@@ -118,9 +133,31 @@ TEST_F(PdfFolderTargetTest, AFailedJobLeavesNoFileBehind) {
     }
     EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList());
+    // The failed jobs told nothing; the first card written tells its name.
+    m_host.expectMessage(PdfCardWrittenMessage(card("card-0001.pdf")));
     ASSERT_TRUE(printOne(target));
     EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"card-0001.pdf"});
 }
 
+TEST_F(PdfFolderTargetTest, TheFirstCardNamesItsFileAndCanOpenTheFolder) {
+    QUrl opened;
+    UrlCatcher catcher([&](const QUrl& url) { opened = url; });
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    PdfFolderTarget target(m_host, m_folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNEL_FIXTURES "/app/three_records.csv"), card("card-0042.pdf")));
+    const std::u32string message = PdfCardWrittenMessage(card("card-0043.pdf"));
+    EXPECT_NE(message.find(U"card-0043.pdf"), std::u32string::npos);
+    EXPECT_NE(message.find(QDir::toNativeSeparators(QFileInfo(m_folder).absoluteFilePath()).toStdU32String()),
+              std::u32string::npos);
+    m_host.expectMessage(message);
+    m_host.openFolderAnswer = true;
+    ASSERT_TRUE(printOne(target));
+    ASSERT_TRUE(printOne(target)); // told once
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(opened, QUrl::fromLocalFile(QFileInfo(m_folder).absoluteFilePath()));
+}
+
 } // namespace
 } // namespace varnel
+
+#include "print_targets_test.moc"

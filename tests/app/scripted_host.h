@@ -49,6 +49,11 @@ public:
             whileShown();
         take(Kind::Message, text);
     }
+    // Scripted as a message; the answer is openFolderAnswer.
+    bool showMessageOfferingFolder(std::u32string_view text) override {
+        showMessage(text);
+        return openFolderAnswer;
+    }
     bool askOkCancel(std::u32string_view text) override {
         messages.push_back(ToUtf8(text));
         if (whileShown)
@@ -107,6 +112,7 @@ public:
     std::vector<std::vector<std::string>> choices; // the items of every list to choose from
     std::vector<std::vector<std::string>> buttons; // the captions of every three-button question
     int beeps = 0;
+    bool openFolderAnswer = false; // "フォルダを開く" pressed in showMessageOfferingFolder
     int busyDepth = 0;
 
 private:

@@ -10,7 +10,9 @@
 #include "support/temp_dir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -273,17 +275,49 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     EXPECT_EQ(read.RecentFile[0], U"");
 }
 
-TEST(SettingsPath, BesideTheProgramWhenWritableElseConfigFolder) {
+TEST(SettingsPath, ProgramFolderEndsInOneSeparator) {
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel"), "/opt/varnel/");
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel/"), "/opt/varnel/");
     EXPECT_EQ(ProgramFolder().back(), '/');
+}
+
+// Where the settings file is looked for; a writable program folder (a build folder) alone is not enough.
+TEST(SettingsPath, ChosenByFlagPortableFileOrConfigFolder) {
     const fs::path tmp = testing_support::MakeUniqueTempDir("varnel-path");
-    fs::create_directories(tmp / "prog");
-    EXPECT_EQ(ChooseSettingsPath((tmp / "prog").string(), nullptr, nullptr), (tmp / "prog" / "varnel32.ini").string());
-    // A folder that does not exist is not writable: the configuration folder is used.
-    EXPECT_EQ(ChooseSettingsPath((tmp / "nowhere").string(), (tmp / "xdg").c_str(), nullptr),
-              (tmp / "xdg" / "varnel32" / "varnel32.ini").string());
+    const fs::path portable = tmp / "portable";
+    const fs::path build = tmp / "build";
+    fs::create_directories(portable);
+    fs::create_directories(build);
+    std::ofstream(portable / "varnel32.ini") << "";
+    const std::string xdg = (tmp / "xdg").string();
+    const std::string home = (tmp / "home").string();
+    struct Row {
+        const char* name;
+        std::optional<std::string> flag;
+        fs::path programFolder;
+        const char* xdgConfigHome;
+        const char* home;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"flag", (tmp / "mine.ini").string(), portable, xdg.c_str(), home.c_str(), (tmp / "mine.ini").string()},
+        {"portable file present", std::nullopt, portable, xdg.c_str(), home.c_str(),
+         (portable / "varnel32.ini").string()},
+        {"writable program folder without the file", std::nullopt, build, xdg.c_str(), home.c_str(),
+         xdg + "/varnel32/varnel32.ini"},
+        {"XDG_CONFIG_HOME unset", std::nullopt, build, nullptr, home.c_str(), home + "/.config/varnel32/varnel32.ini"},
+        {"XDG_CONFIG_HOME empty", std::nullopt, build, "", home.c_str(), home + "/.config/varnel32/varnel32.ini"},
+        {"neither XDG_CONFIG_HOME nor HOME", std::nullopt, build, nullptr, nullptr, (build / "varnel32.ini").string()},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ChooseSettingsPath(row.flag, row.programFolder.string(), row.xdgConfigHome, row.home), row.expected)
+            << row.name;
+    // Choosing creates nothing; the desktop program makes the configuration folder itself.
+    EXPECT_FALSE(fs::exists(tmp / "xdg"));
+    EXPECT_FALSE(fs::exists(build / "varnel32.ini"));
+    ASSERT_TRUE(CreateSettingsFolder(xdg + "/varnel32/varnel32.ini"));
     EXPECT_TRUE(fs::is_directory(tmp / "xdg" / "varnel32"));
+    EXPECT_EQ(fs::status(tmp / "xdg" / "varnel32").permissions() & fs::perms::all, fs::perms::owner_all);
     fs::remove_all(tmp);
 }
 
