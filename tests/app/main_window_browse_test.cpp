@@ -582,7 +582,7 @@ void MainWindowBrowseTest::screenshotEnlargedWithTheList() {
     QVERIFY(startWindow());
     action("menList")->trigger();
     openTwoHundred();
-    resizeClient(QSize(900, 540));
+    resizeClient(QSize(960, 540));
     list()->searchBox()->setText(QStringLiteral("ﾔﾏﾀﾞ"));
     list()->table()->clearSelection();
     m_window->goToRecordIndex(74);
