@@ -35,6 +35,10 @@ QScrollBar* RangeScrollBar(QWidget* frame, const char* name, double left, double
     bar->setSingleStep(1);
     bar->setPageStep(10);
     bar->setValue(1);
+    // The panels only show, so the range is chosen from the keyboard on the bars themselves; a scroll bar's
+    // keys are inverted by default, and here Right must mean a higher number.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setInvertedControls(false);
     return bar;
 }
 

@@ -89,6 +89,14 @@ QGroupBox* Group(QWidget* parent, const QString& title, QRect rect) {
     return group;
 }
 
+// The panels beside the bars only show, so every value is set on its bar, from the keyboard too: Tab stops on
+// it, and the arrow keys move it the way they point (a scroll bar inverts the horizontal ones by default).
+void TakeKeyboard(QScrollBar* bar) {
+    bar->setFocusPolicy(Qt::StrongFocus);
+    if (bar->orientation() == Qt::Horizontal)
+        bar->setInvertedControls(false);
+}
+
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, QRect rect) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -235,6 +243,7 @@ OptionsDialog::ScrolledControls OptionsDialog::scrolled(QWidget* parent, const Q
     c.bar->setSingleStep(1);
     c.bar->setPageStep(1);
     c.bar->setGeometry(barRect);
+    TakeKeyboard(c.bar);
     c.panel = Panel(parent, panelName, panelRect);
     QLabel* panel = c.panel;
     connect(c.bar, &QScrollBar::valueChanged, panel, [panel](int v) { panel->setText(Q(ScrollPanelText(v))); });
@@ -303,6 +312,7 @@ void OptionsDialog::buildPage1(QWidget* page) {
     m_vscCardPos->setSingleStep(1);
     m_vscCardPos->setPageStep(1);
     m_vscCardPos->setGeometry(s.right() + 4, s.top(), 16, s.height());
+    TakeKeyboard(m_vscCardPos);
     m_txtVCardPos = LineBox(page, "txtVCardPos", QRect(m_vscCardPos->geometry().right() + 4, s.top(), 40, 20));
     Label(page, QStringLiteral("mm"), QRect(m_txtVCardPos->geometry().right() + 3, s.top(), 24, 20));
 
@@ -312,6 +322,7 @@ void OptionsDialog::buildPage1(QWidget* page) {
     m_hscCardPos->setSingleStep(1);
     m_hscCardPos->setPageStep(1);
     m_hscCardPos->setGeometry(s.left(), s.bottom() + 4, s.width(), 16);
+    TakeKeyboard(m_hscCardPos);
     m_txtHCardPos = LineBox(page, "txtHCardPos", QRect(s.left(), m_hscCardPos->geometry().bottom() + 4, 40, 20));
     Label(page, QStringLiteral("mm"), QRect(m_txtHCardPos->geometry().right() + 3, m_txtHCardPos->y(), 24, 20));
     for (QLineEdit* box : {m_txtVCardPos, m_txtHCardPos}) {

@@ -43,6 +43,7 @@ private slots:
     void oneRecordPrintsOnceAndNeitherBarMoves();
     void threeToFiveFromRecordSevenFollowsEveryCard();
     void theBoundsNeverCross();
+    void theKeyboardReachesAndMovesBothBars();
     void stoppingBetweenTwoCards_data();
     void stoppingBetweenTwoCards();
     void aFailingCardStopsTheRunOnIt();
@@ -204,6 +205,22 @@ void RangePrintWindowTest::theBoundsNeverCross() {
     QCOMPARE(text("txtRezokEnd"), QStringLiteral(" 2"));
     start->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(start->value(), 2);
+}
+
+// The panels only show, so the bars are the way to a range: Tab reaches them, the arrow keys move them the way
+// they point.
+void RangePrintWindowTest::theKeyboardReachesAndMovesBothBars() {
+    open("eight_joint_records.csv");
+    makeWindow();
+    for (QScrollBar* bar : {m_window->scrRezokStart(), m_window->scrRezokEnd()})
+        QVERIFY(bar->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(m_window->scrRezokStart(), Qt::Key_Right);
+    QTest::keyClick(m_window->scrRezokStart(), Qt::Key_Right);
+    QCOMPARE(text("txtRezokStart"), QStringLiteral(" 3"));
+    QTest::keyClick(m_window->scrRezokEnd(), Qt::Key_Left);
+    QCOMPARE(text("txtRezokEnd"), QStringLiteral(" 7"));
+    QTest::keyClick(m_window->scrRezokEnd(), Qt::Key_End);
+    QCOMPARE(text("txtRezokEnd"), QStringLiteral(" 8"));
 }
 
 void RangePrintWindowTest::stoppingBetweenTwoCards_data() {

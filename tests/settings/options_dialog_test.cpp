@@ -153,6 +153,7 @@ private slots:
     void controlsShowTheSettings();
     void scrollBarsShowTheirValue();
     void theCardFollowsItsScrollBars();
+    void everyScrollBarTakesTheKeyboard();
     void okStoresAndCancelDiscards();
     void okRightAfterOpeningKeepsEveryValue();
     void standardButtonsThenCancelChangeNothing();
@@ -358,6 +359,26 @@ void OptionsDialogTest::theCardFollowsItsScrollBars() {
     QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
     QCOMPARE(m_settings.CardPosV, U" 300");
     QCOMPARE(m_settings.CardPosH, U"-20");
+}
+
+// Tab stops on every bar; Right and Down raise its value, as its panel shows.
+void OptionsDialogTest::everyScrollBarTakesTheKeyboard() {
+    open(Defaults());
+    int bars = 0;
+    for (QScrollBar* bar : m_dialog->findChildren<QScrollBar*>()) {
+        const QString name = bar->objectName();
+        if (!name.startsWith(QStringLiteral("vsc")) && !name.startsWith(QStringLiteral("hsc")) &&
+            !name.startsWith(QStringLiteral("scr")))
+            continue;
+        ++bars;
+        QVERIFY2(bar->focusPolicy() & Qt::TabFocus, qPrintable(name));
+        const int before = bar->value();
+        QTest::keyClick(bar, bar->orientation() == Qt::Horizontal ? Qt::Key_Right : Qt::Key_Down);
+        QVERIFY2(bar->value() == before + 1, qPrintable(name));
+    }
+    QCOMPARE(bars, 22);
+    QCOMPARE(get<QLineEdit>("txtHCardPos")->text(), QStringLiteral("1"));
+    QCOMPARE(text("txtAddrKeta"), QStringLiteral("16"));
 }
 
 void OptionsDialogTest::okStoresAndCancelDiscards() {
