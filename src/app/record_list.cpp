@@ -271,6 +271,9 @@ QList<int> RecordListPanel::shownRecords() const {
 }
 
 void RecordListPanel::refresh() {
+    // A hidden list is brought up to date when it is shown again; a range run refreshes after every card.
+    if (isHidden())
+        return;
     m_model.refresh();
     m_lstRecords->setColumnHidden(RecordListModel::ColProblem, !m_model.hasProblemCheck());
     showCurrentRecord();

@@ -85,7 +85,8 @@ public:
     // The records the search leaves, as 0-based entry indices in list order.
     QList<int> shownRecords() const;
 
-    // Takes the book as it is now and marks its current record in the table.
+    // Takes the book as it is now and marks its current record in the table; nothing while the panel is
+    // hidden (call it again once shown).
     void refresh();
 
 signals:

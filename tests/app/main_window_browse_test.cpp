@@ -336,10 +336,10 @@ void MainWindowBrowseTest::keysPressTheButtons() {
 void MainWindowBrowseTest::theListShowsTheRecordsAndFollowsAnEdit() {
     QVERIFY(startWindow());
     QCOMPARE(action("menList")->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    // Read while the list is hidden; shown afterwards, it has the list.
+    openFixture("three_records.csv");
     action("menList")->trigger();
     QVERIFY(list()->isVisible());
-    QCOMPARE(list()->table()->model()->rowCount(), 0);
-    openFixture("three_records.csv");
     QCOMPARE(list()->table()->model()->rowCount(), 3);
     QCOMPARE((QStringList{cellText(1, RecordListModel::ColNumber), cellText(1, RecordListModel::ColName),
                           cellText(1, RecordListModel::ColPostNo), cellText(1, RecordListModel::ColAddr1)}),
