@@ -57,6 +57,7 @@ bool PdfSink::begin() {
     // A folder, a pipe or a device of that name is never replaced by the card.
     if (SaveTargetKind(QFile::encodeName(m_path).toStdString()) == SaveTarget::NotRegular)
         return fail(WithPath(kCannotCreate, m_path));
+    KeepHeapForDocuments();
     m_file = std::make_unique<QSaveFile>(m_path);
     // Rename over the target only at the end; a failed job leaves nothing behind.
     m_file->setDirectWriteFallback(false);

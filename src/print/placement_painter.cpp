@@ -12,6 +12,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace varnel {
@@ -35,6 +38,19 @@ bool Usable(double v) {
 }
 
 } // namespace
+
+void KeepHeapForDocuments() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        // The PDF writer reads each page's content into a buffer of 16 MB before compressing it; that buffer
+        // stays below this and so comes from the heap, where it is reused, only its few touched pages real.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
 
 QPointF DeviceUnitsPerMm(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
@@ -106,8 +122,33 @@ void PlacementPainter::draw(QPainter& painter, const std::vector<TextPlacement>&
         // below the cell's top, whatever fallback face a character came from.
         const QPointF origin(x * perMm.x(), y * perMm.y() + font.ascent - text.lineAscent);
         for (const QGlyphRun& run : text.runs)
-            painter.drawGlyphRun(origin, run);
+            m_column.add(painter, run, origin);
     }
+    m_column.flush(painter);
+}
+
+void PlacementPainter::Column::add(QPainter& painter, const QGlyphRun& run, QPointF origin) {
+    if (!glyphs.isEmpty() && (!(run.rawFont() == font) || origin.x() != columnX))
+        flush(painter);
+    columnX = origin.x();
+    if (glyphs.isEmpty())
+        font = run.rawFont();
+    glyphs += run.glyphIndexes();
+    for (const QPointF& at : run.positions())
+        positions.push_back(origin + at);
+}
+
+void PlacementPainter::Column::flush(QPainter& painter) {
+    if (glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    // The positions already hold the origins, exactly as drawGlyphRun would have added them.
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs.clear();
+    positions.clear();
 }
 
 void DrawCardGuides(QPainter& painter, QPointF cardMm) {

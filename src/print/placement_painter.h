@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QString>
 
 #include <map>
@@ -54,6 +55,19 @@ private:
     // placement: a card has about a hundred texts in five or six fonts, and a run has hundreds of cards
     // that share most of their characters.
     std::map<FontKey, DeviceFont> m_fonts;
+
+    // Consecutive characters in one face and size (a column, or the address lines one after another) go to
+    // the device as one glyph run with the positions inside it: one text object in a PDF page, not one per
+    // character.
+    struct Column {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        double columnX = 0;
+        void add(QPainter& painter, const QGlyphRun& run, QPointF origin);
+        void flush(QPainter& painter);
+    };
+    Column m_column;
     const void* m_device = nullptr;
     double m_deviceDpi = 0;
 };
@@ -68,6 +82,11 @@ QList<QGlyphRun> ShapeCardText(const QFont& font, const QString& text, QPaintDev
 // the sender's seven boxes and the stamp area, with the card's top-left corner at `cardMm`. The same
 // drawing for `print --guides` and the test print.
 void DrawCardGuides(QPainter& painter, QPointF cardMm = {});
+
+// Keeps the allocator from handing memory back to the system after every page of a document: each page's
+// compression takes and frees large buffers, which glibc would otherwise map and unmap, or trim
+// off the heap's top, page after page. Process-wide; called when a document starts.
+void KeepHeapForDocuments();
 
 // Device units per millimetre of the painter's device, across and down.
 QPointF DeviceUnitsPerMm(const QPainter& painter);

@@ -44,6 +44,7 @@ bool PrinterSink::begin() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return fail(std::u32string(kNoPrinter));
+    KeepHeapForDocuments();
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     m_printer->setOutputFormat(QPrinter::NativeFormat);
     m_printer->setDocName(QStringLiteral("varnel32"));

@@ -245,6 +245,29 @@ TEST_F(PainterTest, SevenPostcodeDigitsInkSitsInTheMiddleOfTheirBoxes) {
     }
 }
 
+TEST_F(PainterTest, AColumnDrawnAtOnceLooksAsItsCharactersDrawnOneByOne) {
+    // Columns in two faces and sizes, a vertical form and a character from a fallback face among them.
+    std::vector<TextPlacement> card = SmallCard();
+    for (float y : {30.f, 38.f, 46.f})
+        card.push_back(Placement(64, y, y == 38.f ? U"「" : U"区", 18));
+    card.push_back(Placement(64, 54, U"é", 18));
+    card.back().verticalForm = true;
+    card[card.size() - 3].verticalForm = true;
+    {
+        QPainter painter(&m_image);
+        PlacementPainter().draw(painter, card);
+    }
+    const QImage together = m_image;
+    m_image.fill(Qt::white);
+    {
+        QPainter painter(&m_image);
+        PlacementPainter placer;
+        for (const TextPlacement& p : card)
+            placer.draw(painter, {p});
+    }
+    EXPECT_EQ(together, m_image);
+}
+
 TEST_F(PainterTest, UnusableNumbersAreLeftOut) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -1,0 +1,120 @@
+// The whole `varnel32 print --pdf` process, 999 cards and one card, against an earlier build of the program in
+// the same run: each iteration runs both, one after the other, so the ratio holds on a noisy machine. The
+// earlier program is named by VARNEL_BEFORE_PROGRAM (tools/build-earlier builds one from a commit).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    double seconds = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+Outcome RunOnce(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    Outcome out;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            out.peakMb = double(usage.ru_maxrss) / 1024.0;
+        }
+    }
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return out;
+}
+
+// A joint-name list of `records` cards in a folder of its own, with a settings file of the defaults.
+fs::path MakeList(int records) {
+    static const std::string names[] = {"山田太郎", "佐々木花子", "勅使河原健一郎", "林誠"};
+    char pattern[] = "/tmp/varnel-process-bench-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    std::string text;
+    for (int i = 0; i < records; ++i)
+        text += "\"" + names[i % 4] +
+                "\",\"123-4567\",\"東京都千代田区千代田一丁目一番一号\",\"二丁目３－５\",\"サンシャインビル１２階\","
+                "\"　　花子\"\r\n";
+    std::ofstream(dir / "list.csv", std::ios::binary) << text; // UTF-8, which the reader takes as well
+    return dir;
+}
+
+void Compare(benchmark::State& state, int records) {
+    const char* before = std::getenv("VARNEL_BEFORE_PROGRAM");
+    if (!before || !fs::exists(before)) {
+        state.SkipWithError("VARNEL_BEFORE_PROGRAM names no earlier program (tools/build-earlier COMMIT)");
+        return;
+    }
+    const fs::path dir = MakeList(records);
+    const std::vector<std::string> args = {
+        "print", "--settings", (dir / "none.ini").string(), "--kind",
+        "joint", "--pdf",      (dir / "out.pdf").string(),  (dir / "list.csv").string()};
+    std::vector<double> afterTimes, beforeTimes;
+    double afterPeak = 0, beforePeak = 0;
+    for (auto _ : state) {
+        const Outcome earlier = RunOnce(before, args);
+        const Outcome now = RunOnce(VARNEL32_PROGRAM, args);
+        if (!earlier.ok || !now.ok) {
+            state.SkipWithError("a print run failed");
+            break;
+        }
+        state.SetIterationTime(now.seconds);
+        afterTimes.push_back(now.seconds);
+        beforeTimes.push_back(earlier.seconds);
+        afterPeak = std::max(afterPeak, now.peakMb);
+        beforePeak = std::max(beforePeak, earlier.peakMb);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double a = median(afterTimes), b = median(beforeTimes);
+    state.counters["earlier_s"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.counters["peak_MB"] = afterPeak;
+    state.counters["earlier_peak_MB"] = beforePeak;
+    fs::remove_all(dir);
+}
+
+void BM_Process999Cards(benchmark::State& state) {
+    Compare(state, 999);
+}
+BENCHMARK(BM_Process999Cards)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ProcessOneCard(benchmark::State& state) {
+    Compare(state, 1);
+}
+BENCHMARK(BM_ProcessOneCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+} // namespace
+
+BENCHMARK_MAIN();
