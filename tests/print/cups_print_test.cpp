@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace varnel {
@@ -67,6 +69,11 @@ protected:
             GTEST_SKIP() << "not root: a private cupsd cannot run the cups-pdf backend; the print through a CUPS "
                             "queue is not tested";
         ASSERT_TRUE(m_dir.isValid());
+        // Every private cupsd numbers its jobs from 1, and cups-pdf names its files after the job: two of
+        // these tests at once (ctest -j, another build folder) would take each other's PDF.
+        m_lock = ::open("/tmp/varnel-cups-pdf-test.lock", O_RDWR | O_CREAT, 0666);
+        ASSERT_GE(m_lock, 0);
+        ASSERT_EQ(0, ::flock(m_lock, LOCK_EX));
         m_started = QDateTime::currentDateTime().addSecs(-1);
         const QString root = m_dir.path();
         for (const char* sub : {"spool/tmp", "cache", "state", "log", "run"})
@@ -109,6 +116,8 @@ protected:
         // cups-pdf writes into the job owner's folder of its own configuration; what this test made goes.
         for (const QString& path : m_cupsPdfOutputs)
             QFile::remove(path);
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
 
     QProcessEnvironment environment() const {
@@ -186,6 +195,7 @@ protected:
     QProcess m_cupsd;
     QDateTime m_started;
     QStringList m_cupsPdfOutputs;
+    int m_lock = -1;
 };
 
 TEST_F(CupsPrintTest, PostcardPaperMakesAPostcardPageWithTheDigitsInTheirBoxes) {
