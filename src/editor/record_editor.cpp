@@ -160,6 +160,7 @@ void RecordEditor::Del() {
     m_book.SyuseiFlag = kSyuseiOn;
     if (m_last == 0) {
         m_now = 0;
+        m_emptiedByDelete = true;
         emptyBoxes(false);
         return;
     }
@@ -186,7 +187,7 @@ void RecordEditor::Close() {
     m_closed = true;
     m_book.NowCount.setPlain(m_now);
     m_book.RecordCount.setPlain(m_last);
-    if (m_now > 0 && m_showCard)
+    if (m_showCard && (m_now > 0 || m_emptiedByDelete))
         m_showCard(m_now - 1);
     if (m_book.SyuseiFlag == kSyuseiOn)
         m_host.showMessage(kUnsavedEditsMessage);

@@ -52,7 +52,8 @@ public:
 
     // Runs the new-file layout choice while the editor opens without a kind; it sets the book's FileKind.
     void setChooseLayout(std::function<void()> chooseLayout) { m_chooseLayout = std::move(chooseLayout); }
-    // Redraws the main window's card with the record of the index when the editor closes.
+    // Redraws the main window's card with the record of the index when the editor closes; -1, after every
+    // record was deleted, empties it.
     void setShowCard(std::function<void(int index)> showCard) { m_showCard = std::move(showCard); }
     // Called whenever the boxes must show boxes() again (a record shown, added or deleted).
     void setBoxesRefilled(std::function<void()> refilled) { m_refilled = std::move(refilled); }
@@ -102,6 +103,8 @@ private:
     AddressRecord m_boxes;
     bool m_enabled = false;
     bool m_closed = false;
+    // Every record was deleted: the card must not go on showing one of them.
+    bool m_emptiedByDelete = false;
 };
 
 } // namespace varnel

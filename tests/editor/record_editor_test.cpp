@@ -245,6 +245,18 @@ TEST_F(RecordEditorTest, DeletingMovesTheLaterRecordsUp) {
     }
 }
 
+// The card showed the record just deleted; with none left it must show nothing, as the counters say.
+TEST_F(RecordEditorTest, DeletingEveryRecordEmptiesTheCardOnClose) {
+    ReadList(book, file_kind::Kojin, 1);
+    editor.Open();
+    host.expectQuestion(kDeleteQuestion, true);
+    editor.Del();
+    host.expectMessage(kUnsavedEditsMessage);
+    editor.Close();
+    EXPECT_EQ(shownCards, std::vector<int>{-1});
+    EXPECT_EQ(book.RecordCount.value(), 0);
+}
+
 TEST_F(RecordEditorTest, DeleteCancelledOrWithoutARecordChangesNothing) {
     ReadList(book, file_kind::Kojin, 2);
     editor.Open();
