@@ -1,6 +1,7 @@
 #include "settings/options_values.h"
 
 #include "preview/preview_layout.h"
+#include "print/print_engine.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
 
@@ -119,16 +120,8 @@ std::u32string OptionsOkMessage(const OptionsValues& v) {
 }
 
 std::u32string SasiPostNoBoxDigits(std::u32string_view postNo) {
-    const std::u32string text = ZenToHan(Trim(postNo));
-    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
-    std::u32string digits;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (isDigit(text[i]))
-            digits += text[i];
-        else if (!(text[i] == U'-' && i == 3 && text.size() == 8))
-            return {};
-    }
-    return digits.size() == 7 ? digits : std::u32string();
+    // The print engine's own rule, so that OK never passes a postcode the card would print as a line instead.
+    return ZenToHan(SasiPostBoxDigits(postNo));
 }
 
 std::u32string ScrollPanelText(int value) {

@@ -82,8 +82,8 @@ bool OptionsOkRelaysOut(const AddressBook& book);
 std::u32string OptionsOkMessage(const OptionsValues& values);
 inline constexpr std::u32string_view kSasiPostNoWakuMessage = U"差出人の郵便番号は７桁で入力してください。";
 
-// The seven half-width digits of a sender postcode written as 3 digits, a hyphen and 4 digits, or as 7 digits
-// (full-width digits and hyphen too, blanks around it ignored); empty for any other text.
+// The seven half-width digits of a sender postcode that the card prints into the seven sender boxes (3 digits,
+// a hyphen and 4 digits, or 7 digits, in either width); empty for any other text, which prints as one line.
 std::u32string SasiPostNoBoxDigits(std::u32string_view postNo);
 
 // The panel text a scroll bar writes when it moves.

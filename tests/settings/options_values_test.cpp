@@ -2,6 +2,8 @@
 // setting, the clamping of hand-edited values, the standard buttons, the samples and the card picture's place.
 #include "settings/options_values.h"
 
+#include "print/print_engine.h"
+
 #include "settings/sender_lines.h"
 #include "text/codec.h"
 
@@ -261,18 +263,11 @@ TEST(OptionsCardPicture, TheSheetStandsFor430By300Millimetres) {
 
 TEST(OptionsOk, SenderBoxesNeedSevenDigits) {
     const std::pair<const char32_t*, const char32_t*> rows[] = {
-        {U"123-4567", U"1234567"},
-        {U"1234567", U"1234567"},
-        {U"１２３－４５６７", U"1234567"},
-        {U" 123-4567　", U"1234567"},
-        {U"123-456", U""},
-        {U"12-34567", U""},
-        {U"1234-567", U""},
-        {U"123-45678", U""},
-        {U"〒123-4567", U""},
-        {U"", U""},
-        {U"123 4567", U""},
-        {U"12345678", U""},
+        {U"123-4567", U"1234567"},  {U"1234567", U"1234567"}, {U"１２３－４５６７", U"1234567"},
+        {U"123ー4567", U"1234567"}, {U" 123-4567　", U""},    {U"123-4567 ", U""},
+        {U"123-456", U""},          {U"12-34567", U""},       {U"1234-567", U""},
+        {U"123-45678", U""},        {U"〒123-4567", U""},     {U"", U""},
+        {U"123 4567", U""},         {U"12345678", U""},
     };
     OptionsValues v = LoadOptions(Defaults());
     for (const auto& [postNo, digits] : rows) {
@@ -280,6 +275,10 @@ TEST(OptionsOk, SenderBoxesNeedSevenDigits) {
         v.SasiPostNo = postNo;
         v.SasiPostNoWaku = true;
         EXPECT_EQ(OptionsOkMessage(v), std::u32string(*digits ? U"" : kSasiPostNoWakuMessage)) << ToUtf8(postNo);
+        // What OK lets through goes into the boxes on the card; what it refuses would print as one line.
+        Settings stored = Defaults();
+        StoreOptions(v, stored);
+        EXPECT_EQ(SasiPostNoInBoxes(stored), *digits != U'\0') << ToUtf8(postNo);
         v.SasiPostNoWaku = false;
         EXPECT_EQ(OptionsOkMessage(v), U"") << ToUtf8(postNo);
     }
