@@ -33,6 +33,21 @@ constexpr double kPostBoxHeightMm = 8;
 constexpr QRectF kStampAreaMm{8, 8, 22, 26};
 constexpr double kGuideLineMm = 0.2;
 
+// The PDF writer places the first glyph of a run absolutely and each further one by its distance from the one
+// before, each number cut to nine significant digits. Positions are kept in 64ths of a device unit (cut, not
+// rounded), and a number of four digits before the point loses the last digit of an odd 64th. A glyph joins a
+// run only where its numbers come out exactly as if it stood alone: the same oddness of 64ths and the same
+// count of whole digits, across and down, as the glyph before it.
+bool SamePrintedRounding(double a, double b) {
+    const auto sixtyFourths = [](double v) { return static_cast<long long>(v * 64); };
+    const auto digits = [](double v) { return std::abs(v) < 1000 ? (std::abs(v) < 100 ? 2 : 3) : 4; };
+    return (sixtyFourths(a) - sixtyFourths(b)) % 2 == 0 && digits(a) == digits(b);
+}
+
+bool SamePrintedRounding(QPointF a, QPointF b) {
+    return SamePrintedRounding(a.x(), b.x()) && SamePrintedRounding(a.y(), b.y());
+}
+
 bool Usable(double v) {
     return std::isfinite(v) && std::abs(v) < kFarOffMm;
 }
@@ -133,9 +148,18 @@ void PlacementPainter::Column::add(QPainter& painter, const QGlyphRun& run, QPoi
     columnX = origin.x();
     if (glyphs.isEmpty())
         font = run.rawFont();
-    glyphs += run.glyphIndexes();
-    for (const QPointF& at : run.positions())
-        positions.push_back(origin + at);
+    const QList<quint32> runGlyphs = run.glyphIndexes();
+    const QList<QPointF> runPositions = run.positions();
+    for (qsizetype i = 0; i < runGlyphs.size() && i < runPositions.size(); ++i) {
+        const QPointF at = origin + runPositions[i];
+        // Characters stacked on one place (a joint name with no name positions left to cover) stay apart too.
+        if (!positions.isEmpty() && (!SamePrintedRounding(positions.back(), at) || positions.back() == at))
+            flush(painter);
+        if (glyphs.isEmpty())
+            font = run.rawFont();
+        glyphs.push_back(runGlyphs[i]);
+        positions.push_back(at);
+    }
 }
 
 void PlacementPainter::Column::flush(QPainter& painter) {
