@@ -14,7 +14,11 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,61 @@ TEST_F(PdfSinkTest, TwoPagesMakeAPdfOfTwoPostcardPagesWithEmbeddedFonts) {
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 284.000000 419.000000]"));
     EXPECT_TRUE(pdf.contains("/FontFile2")) << "TrueType font not embedded";
     EXPECT_EQ(QStringList{"out.pdf"}, filesInDir());
+}
+
+// A card's page with its columns as single glyph runs against the same page with every character drawn by
+// itself, both rendered at 300 dpi by poppler: the pixels are the same.
+TEST_F(PdfSinkTest, ColumnRunsRenderAsCharactersDrawnOneByOne) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.Sasidasi = U"Y";
+    s.SasiAddr[1] = U"大阪府大阪市北区「梅田」一丁目、";
+    s.SasiName[1] = U"鈴木ゃ一郎";
+    AddressBook book;
+    const std::u32string names[] = {U"山田太郎", U"林誠", U"勅使河原健一郎"};
+    for (int i = 0; i < 3; ++i) {
+        AddressRecord& r = book.entry(i);
+        r.Name = names[i];
+        r.PostNo = U"123-4567";
+        r.Addr1 = U"東京都千代田区千代田一丁目一番一号";
+        r.Addr2 = U"（株）ミライ「本社」";
+        r.Renmei = U"　　花子";
+    }
+    auto write = [&](const QString& name, bool oneByOne) {
+        QPdfWriter writer(path(name));
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 148), QPageSize::Millimeter), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        PlacementPainter placer;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                writer.newPage();
+            const std::vector<TextPlacement> card = PrintCard(i, book, s);
+            if (!oneByOne) {
+                placer.draw(painter, card, QPointF(0, PdfSink::kCardTopMm));
+                continue;
+            }
+            for (const TextPlacement& p : card)
+                placer.draw(painter, {p}, QPointF(0, PdfSink::kCardTopMm));
+        }
+    };
+    write("runs.pdf", false);
+    write("single.pdf", true);
+    auto render = [&](const QString& name) {
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", "300", "-png", path(name), path(name + "-page")});
+        EXPECT_TRUE(pdftoppm.waitForFinished(60000));
+        std::vector<QImage> pages;
+        for (const QString& file : QDir(m_dir.path()).entryList({name + "-page*.png"}, QDir::Files, QDir::Name))
+            pages.push_back(QImage(path(file)));
+        return pages;
+    };
+    const std::vector<QImage> runs = render("runs.pdf");
+    const std::vector<QImage> single = render("single.pdf");
+    ASSERT_EQ(3u, runs.size());
+    ASSERT_EQ(runs.size(), single.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i], single[i]) << "page " << i + 1;
 }
 
 TEST_F(PdfSinkTest, EmptyPlacementListStillMakesAPage) {
