@@ -152,6 +152,28 @@ TEST_F(PdfSinkTest, ColumnRunsRenderAsCharactersDrawnOneByOne) {
         EXPECT_EQ(runs[i], single[i]) << "page " << i + 1;
 }
 
+TEST_F(PdfSinkTest, ATestPageShowsTheGuidesAndAnOrdinaryPageDoesNot) {
+    PdfSink sink(path("test.pdf"));
+    ASSERT_TRUE(sink.drawTestPage(SmallCard()));
+    ASSERT_TRUE(sink.drawPage(SmallCard()));
+    ASSERT_TRUE(sink.endDocument());
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", "254", "-png", path("test.pdf"), path("page")});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    const QImage test(path("page-1.png")), ordinary(path("page-2.png"));
+    ASSERT_FALSE(test.isNull());
+    ASSERT_FALSE(ordinary.isNull());
+    auto red = [](const QImage& image, int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qRed(c) > 200 && qGreen(c) < 120 && qBlue(c) < 120;
+    };
+    // At 10 pixels a millimetre: the left edge of the first postcode box, the first sender box, the stamp area.
+    for (const QPoint at : {QPoint(443, 160), QPoint(52, 1258), QPoint(80, 200)}) {
+        EXPECT_TRUE(red(test, at.x(), at.y())) << at.x() << "," << at.y();
+        EXPECT_FALSE(red(ordinary, at.x(), at.y())) << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(PdfSinkTest, EmptyPlacementListStillMakesAPage) {
     PdfSink sink(path("blank.pdf"));
     ASSERT_TRUE(sink.drawPage({}));
