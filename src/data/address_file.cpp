@@ -80,6 +80,16 @@ ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols) {
     return m;
 }
 
+// A list that keeps surname and given name apart (a spreadsheet's export) holds the joint name as a bare given
+// name. On the card it belongs level with the addressee's given name, which the joint name says by leading
+// ideographic spaces, one per character of the surname; a joint name that brings its own leading spaces keeps
+// them.
+void AlignJointNameWithGivenName(std::u32string& renmei, size_t surnameLength) {
+    if (surnameLength == 0 || renmei.empty() || renmei.front() == U' ' || renmei.front() == U'\u3000')
+        return;
+    renmei.insert(0, surnameLength, U'\u3000');
+}
+
 bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, AddressRecord& r, int& error) {
     r = AddressRecord{};
     std::u32string given;
@@ -96,10 +106,12 @@ bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, AddressR
         }
     }
     std::u32string t = Trim(given);
+    const size_t surname = Trim(r.Name).size();
     if (t.size() == 1)
         r.Name += U"\u3000" + t;
     else if (t.size() >= 2)
         r.Name += t;
+    AlignJointNameWithGivenName(r.Renmei, t.empty() ? 0 : surname);
     BringToCardWidths(r);
     return true;
 }

@@ -564,7 +564,8 @@ void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
         const char* kinmu;
         const char* renmei;
     };
-    const Expected rows[] = {{"山田太郎", "100-0001", "", "", "花子"},
+    // The bare joint name stands level with the given name, as the surname's spaces in front of it say.
+    const Expected rows[] = {{"山田太郎", "100-0001", "", "", "　　花子"},
                              {"鈴木　一", "530-0001", "梅田ビル３Ｆ", "鈴木商事株式会社", ""},
                              {"佐藤花子", "460-0002", "", "", ""}};
     for (int i = 0; i < 3; ++i) {

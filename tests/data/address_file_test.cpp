@@ -79,6 +79,27 @@ TEST(ReadAddressFile, ImportJoinsTheGivenName) {
     EXPECT_EQ(r.records[1], second);
 }
 
+// Name 1, given name 2, postcode 3, address 1 4, joint name 5: the joint name of a list that keeps the given
+// name apart gets one ideographic space per character of the surname, so that it stands level with the given
+// name; one with its own leading spaces, and every joint name of a list without a separate given name, stay.
+TEST(ReadAddressFile, ImportAlignsABareJointNameWithTheGivenName) {
+    const std::u32string text = U"\"前田\",\"耕太郎\",\"590-0974\",\"大阪府\",\"美穂\"\r\n"
+                                U"\"宮本\",\"葵\",\"430-0933\",\"静岡県\",\"　　陽菜\"\r\n"
+                                U"\"勅使河原\",\"誠\",\"100-0001\",\"東京都\",\"\"\r\n"
+                                U"\"株式会社見本\",\"\",\"100-0002\",\"東京都\",\"営業部\"\r\n";
+    ReadResult apart = ReadAddressRecords(text, file_kind::Inport, ImportCols(1, 3, 4, 0, 0, 0, 5, 5, 2));
+    ASSERT_EQ(apart.status, ReadStatus::Ok);
+    ASSERT_EQ(apart.records.size(), 4u);
+    EXPECT_EQ(apart.records[0].Name, U"前田耕太郎");
+    EXPECT_EQ(apart.records[0].Renmei, U"　　美穂");
+    EXPECT_EQ(apart.records[1].Renmei, U"　　陽菜");
+    EXPECT_EQ(apart.records[2].Renmei, U"");
+    EXPECT_EQ(apart.records[3].Renmei, U"営業部");
+    ReadResult together = ReadAddressRecords(text, file_kind::Inport, ImportCols(1, 3, 4, 0, 0, 0, 5, 5, 0));
+    ASSERT_EQ(together.status, ReadStatus::Ok);
+    EXPECT_EQ(together.records[0].Renmei, U"美穂");
+}
+
 TEST(ReadAddressFile, ImportMappingEdgeCases) {
     // The same item claimed twice goes to the field earlier in the order; an item number beyond the
     // items per record leaves its field empty; an empty setting is "not read".
