@@ -212,10 +212,18 @@ void PreviewLayout::DisplayPostNo(const std::u32string& postNo, const Settings& 
         c.face = settings.FontName[0];
         c.size = size;
     }
+    const int keta = std::min(WholeSetting(settings.PostNoKeta), kPostNoCells);
+    if (keta == kPostNoCells) {
+        // All seven boxes show exactly the digits the printed card puts into its seven boxes, so a postcode
+        // typed without its hyphen ("1000001") loses no digit on screen either.
+        const std::u32string digits = SevenPostDigits(postNo);
+        for (size_t i = 0; i < digits.size(); ++i)
+            m_postNo[i].caption.assign(1, digits[i]);
+        return;
+    }
     for (int i = 0; i < 3; ++i)
         TakeCharacter(m_postNo[i].caption, postNo, i + 1);
     // Character 4 is the hyphen of "123-4567" and never shows.
-    const int keta = std::min(WholeSetting(settings.PostNoKeta), kPostNoCells);
     for (int k = 4; k <= keta; ++k)
         TakeCharacter(m_postNo[k - 1].caption, postNo, k + 1);
 }
