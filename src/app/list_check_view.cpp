@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace varnel {
 
 namespace {
@@ -28,7 +30,41 @@ QString Q(std::u32string_view text) {
     return QString::fromStdU32String(std::u32string(text));
 }
 
+// The line under the card. A first problem too long for the line is cut short with "…", but the count of the
+// others ("ほか２件") always shows; the whole text stays the label's text and its tool tip.
+class StatusLine : public QLabel {
+public:
+    explicit StatusLine(QWidget* parent) : QLabel(parent) {}
+
+    void setSummary(const QString& text, const QString& count) {
+        m_count = count;
+        setText(text);
+        setToolTip(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, int(alignment() | Qt::TextSingleLine),
+                         StatusLineText(QFontMetrics(font()), text(), m_count, area.width()));
+    }
+
+private:
+    QString m_count;
+};
+
 } // namespace
+
+QString StatusLineText(const QFontMetrics& metrics, const QString& text, const QString& count, int width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString first = text.left(text.size() - count.size());
+    const int room = std::max(0, width - metrics.horizontalAdvance(count));
+    return metrics.elidedText(first, Qt::ElideRight, room) + count;
+}
 
 QRectF CutMarkRect(const PreviewLayout& layout, ProblemField field) {
     CellGroup group;
@@ -171,7 +207,7 @@ void CheckWindow::choose(int row) {
 
 ListCheckView::ListCheckView(ProgramState& state, Host& host, PostcardPicture& picture, QWidget* parent)
     : QObject(parent), m_state(state), m_host(host), m_cache(&m_glyphs, &state.postcodes) {
-    m_labCheck = new QLabel(parent);
+    m_labCheck = new StatusLine(parent);
     m_labCheck->setObjectName(QStringLiteral("labCheck"));
     m_labCheck->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_labCheck->setTextFormat(Qt::PlainText);
@@ -200,8 +236,8 @@ void ListCheckView::cardShown() {
         }
     }
     const QString summary = Q(ProblemSummary(problems));
-    m_labCheck->setText(summary);
-    m_labCheck->setToolTip(summary);
+    const QString count = problems.empty() ? QString() : summary.mid(Q(problems.front().message).size());
+    static_cast<StatusLine*>(m_labCheck)->setSummary(summary, count);
     std::vector<QRectF> marks;
     for (const ListProblem& p : problems) {
         if (p.kind != ProblemKind::Cut)

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QObject>
 #include <QRectF>
 #include <QWidget>
@@ -30,6 +31,10 @@ inline constexpr std::u32string_view kNoProblemsText = U"問題はありませ�
 inline constexpr double kCheckLineTwips = 300;
 
 // The red bars, drawn over the picture in the picture's own scale.
+// What the line under the card shows of `text` in `width` pixels: all of it when it fits, else the first
+// problem cut short with "…" followed by `count` (the "ほか２件" that ends `text`), which always shows.
+QString StatusLineText(const QFontMetrics& metrics, const QString& text, const QString& count, int width);
+
 class CutMarks : public QWidget {
     Q_OBJECT
 

@@ -49,6 +49,7 @@ private slots:
 
     void theStatusLineAndTheBarsFollowTheShownRecord();
     void theStatusLineLiesUnderTheCardAndTheControls();
+    void aLongProblemIsCutButTheCountShows();
     void theRecordListMarksRecordsWithProblems();
     void theCheckWindowListsEveryProblemAndGoesToARecord_data();
     void theCheckWindowListsEveryProblemAndGoesToARecord();
@@ -156,6 +157,17 @@ void ListCheckWindowTest::theStatusLineLiesUnderTheCardAndTheControls() {
     QCOMPARE(picture->geometry(), QRect(0, 0, 270, 386));
     QCOMPARE(statusLine()->geometry(), QRect(0, 386, 366, 20));
     QCOMPARE(m_window->centralWidget()->size(), QSize(366, 406));
+}
+
+void ListCheckWindowTest::aLongProblemIsCutButTheCountShows() {
+    const QFontMetrics metrics(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    const QString count = QStringLiteral("ほか１件");
+    const QString text = QStringLiteral("郵便番号 123-4567 は辞書にありません（事業所の個別番号なら問題ありません）") + count;
+    QCOMPARE(StatusLineText(metrics, text, count, 10000), text);
+    const QString shown = StatusLineText(metrics, text, count, 200);
+    QVERIFY2(shown.endsWith(QStringLiteral("…") + count), qPrintable(shown));
+    QVERIFY(shown.startsWith(QStringLiteral("郵便番号")));
+    QVERIFY(metrics.horizontalAdvance(shown) <= 200);
 }
 
 void ListCheckWindowTest::theRecordListMarksRecordsWithProblems() {
