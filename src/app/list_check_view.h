@@ -9,8 +9,8 @@
 #include "preview/preview_layout.h"
 
 #include <QDialog>
-#include <QLabel>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QObject>
 #include <QRectF>
 #include <QWidget>

@@ -521,6 +521,7 @@ void MainWindow::menHensyu_Click() {
     EditWindow window(
         m_state.book, m_host, [this](int index) { m_run.ShowCard(index); }, this);
     window.setPostcodes(&m_state.postcodes);
+    window.editor().setRecordDeleted([this](int index) { m_run.recordDeleted(index); });
     window.load();
     window.exec();
     refreshCounters();

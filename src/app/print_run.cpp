@@ -246,6 +246,13 @@ bool PrintRun::GoTo(int number) {
     return true;
 }
 
+void PrintRun::recordDeleted(int index) {
+    if (index < 0 || size_t(index) >= m_printed.size())
+        return;
+    m_printed.erase(m_printed.begin() + index);
+    m_printed.push_back(false);
+}
+
 bool PrintRun::printedInRun(int index) const {
     return index >= 0 && size_t(index) < m_printed.size() && m_printed[size_t(index)];
 }

@@ -99,6 +99,8 @@ public:
     bool GoTo(int number);
     // Whether entry `index` has been printed since the current list was read.
     bool printedInRun(int index) const;
+    // A record was deleted from the list: the printed marks of the records after it move up with them.
+    void recordDeleted(int index);
 
 private:
     // The placements as one print document; false after the failure has been reported.

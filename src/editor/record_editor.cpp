@@ -158,6 +158,8 @@ void RecordEditor::Del() {
         m_book.entry(i) = m_book.entry(i + 1);
     --m_last;
     m_book.SyuseiFlag = kSyuseiOn;
+    if (m_deleted)
+        m_deleted(index);
     if (m_last == 0) {
         m_now = 0;
         m_emptiedByDelete = true;

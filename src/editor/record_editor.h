@@ -55,6 +55,9 @@ public:
     // Redraws the main window's card with the record of the index when the editor closes; -1, after every
     // record was deleted, empties it.
     void setShowCard(std::function<void(int index)> showCard) { m_showCard = std::move(showCard); }
+    // Told the index of a record just deleted, so that what others keep by record (the marks of records
+    // printed in this run) moves up with the records after it.
+    void setRecordDeleted(std::function<void(int index)> deleted) { m_deleted = std::move(deleted); }
     // Called whenever the boxes must show boxes() again (a record shown, added or deleted).
     void setBoxesRefilled(std::function<void()> refilled) { m_refilled = std::move(refilled); }
 
@@ -98,6 +101,7 @@ private:
     std::function<void()> m_chooseLayout;
     std::function<void(int)> m_showCard;
     std::function<void()> m_refilled;
+    std::function<void(int)> m_deleted;
     int m_now = 0;
     int m_last = 0;
     AddressRecord m_boxes;

@@ -162,7 +162,8 @@ void ListCheckWindowTest::theStatusLineLiesUnderTheCardAndTheControls() {
 void ListCheckWindowTest::aLongProblemIsCutButTheCountShows() {
     const QFontMetrics metrics(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const QString count = QStringLiteral("ほか１件");
-    const QString text = QStringLiteral("郵便番号 123-4567 は辞書にありません（事業所の個別番号なら問題ありません）") + count;
+    const QString text =
+        QStringLiteral("郵便番号 123-4567 は辞書にありません（事業所の個別番号なら問題ありません）") + count;
     QCOMPARE(StatusLineText(metrics, text, count, 10000), text);
     const QString shown = StatusLineText(metrics, text, count, 200);
     QVERIFY2(shown.endsWith(QStringLiteral("…") + count), qPrintable(shown));

@@ -192,6 +192,24 @@ TEST_F(PrintRunTest, PrintedMarksLastUntilTheNextListIsRead) {
     EXPECT_FALSE(run.printedInRun(1));
 }
 
+TEST_F(PrintRunTest, PrintedMarksMoveUpWithTheRecordsAfterADeletedOne) {
+    open("five_records.csv");
+    run.Skip();
+    run.Print(); // record 2
+    run.Skip();
+    run.Print(); // record 4
+    run.recordDeleted(0);
+    EXPECT_TRUE(run.printedInRun(0));
+    EXPECT_FALSE(run.printedInRun(1));
+    EXPECT_TRUE(run.printedInRun(2));
+    EXPECT_FALSE(run.printedInRun(3));
+    run.recordDeleted(2);
+    EXPECT_FALSE(run.printedInRun(2));
+    run.recordDeleted(-1);
+    run.recordDeleted(AddressBook::kEntries);
+    EXPECT_TRUE(run.printedInRun(0));
+}
+
 // Presses that only say why they cannot move; every counter and the card stay as they were.
 struct RefusedPress {
     const char* name;

@@ -227,9 +227,12 @@ TEST_F(RecordEditorTest, DeletingMovesTheLaterRecordsUp) {
         ReadList(b, file_kind::Kojin, row.records);
         b.NowCount.setPlain(row.now);
         RecordEditor e(b, host);
+        std::vector<int> deleted;
+        e.setRecordDeleted([&](int index) { deleted.push_back(index); });
         e.Open();
         host.expectQuestion(kDeleteQuestion, true);
         e.Del();
+        EXPECT_EQ(deleted, std::vector<int>{row.now - 1});
         EXPECT_EQ(e.lastRec(), int(row.left.size()));
         EXPECT_EQ(e.nowRec(), row.nowAfter);
         for (size_t i = 0; i < row.left.size(); ++i)
