@@ -9,7 +9,7 @@
 #include "print/print_engine.h"
 #include "scripted_host.h"
 #include "settings/settings.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "text/codec.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/address_file.h"
 
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>

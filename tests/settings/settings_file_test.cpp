@@ -6,7 +6,7 @@
 #include "settings/settings_path.h"
 #include "text/codec.h"
 
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
