@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/record_list.h"
 #include "check/list_shape.h"
+#include "main_window_rig.h"
 #include "preview/postcard_picture.h"
 #include "print/font_map.h"
 #include "scripted_host.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace varnel;
+using varnel::testing::MainWindowRig;
 using varnel::testing::ScriptedHost;
 
 namespace {
@@ -60,22 +62,19 @@ private slots:
 private:
     bool startWindow();
     void openFixture(const char* name) {
-        m_host->expectOpen(Path(kFixtures + QString::fromLatin1(name)));
-        m_window->findChild<QAction*>(QStringLiteral("menOpenKj"))->trigger();
+        m_rig->host.expectOpen(Path(kFixtures + QString::fromLatin1(name)));
+        m_rig->window->findChild<QAction*>(QStringLiteral("menOpenKj"))->trigger();
     }
-    QLabel* statusLine() const { return m_window->findChild<QLabel*>(QStringLiteral("labCheck")); }
-    CutMarks* marks() const { return m_window->findChild<CutMarks*>(QStringLiteral("picCutMarks")); }
-    void click(const char* name) { m_window->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
-    QString nowCount() const { return m_window->findChild<QLabel*>(QStringLiteral("txtNowCount"))->text(); }
+    QLabel* statusLine() const { return m_rig->window->findChild<QLabel*>(QStringLiteral("labCheck")); }
+    CutMarks* marks() const { return m_rig->window->findChild<CutMarks*>(QStringLiteral("picCutMarks")); }
+    void click(const char* name) { m_rig->window->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+    QString nowCount() const { return m_rig->window->findChild<QLabel*>(QStringLiteral("txtNowCount"))->text(); }
     // Opens frmCheck and hands it to `drive` while it is open.
     void withCheckWindow(const std::function<void(CheckWindow&)>& drive);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<DesktopPrintTarget> m_target;
-    std::unique_ptr<MainWindow> m_window;
-    QStringList m_unexpected;
+    QString settingsFile() const { return QFile::decodeName(QByteArray::fromStdString(m_rig->settingsPath())); }
+
+    std::unique_ptr<MainWindowRig> m_rig;
 };
 
 void ListCheckWindowTest::initTestCase() {
@@ -83,37 +82,18 @@ void ListCheckWindowTest::initTestCase() {
 }
 
 void ListCheckWindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_unexpected.clear();
-    m_host = std::make_unique<ScriptedHost>(
-        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
-    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+    m_rig = std::make_unique<MainWindowRig>();
+    QVERIFY(m_rig->dir.isValid());
 }
 
 void ListCheckWindowTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-    const std::vector<std::string> left = m_host->unanswered();
-    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
-    m_target.reset();
-    m_host.reset();
-    m_state.reset();
-    m_dir.reset();
+    const QString problems = m_rig->finish();
+    m_rig.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 bool ListCheckWindowTest::startWindow() {
-    m_state = std::make_unique<ProgramState>();
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target,
-                                            Path(m_dir->filePath(QStringLiteral("varnel32.ini"))));
-    if (!m_window->startUp())
-        return false;
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    return m_rig->start();
 }
 
 void ListCheckWindowTest::withCheckWindow(const std::function<void(CheckWindow&)>& drive) {
@@ -127,7 +107,7 @@ void ListCheckWindowTest::withCheckWindow(const std::function<void(CheckWindow&)
         if (window->isVisible())
             window->reject();
     });
-    m_window->findChild<QAction*>(QStringLiteral("menCheck"))->trigger();
+    m_rig->window->findChild<QAction*>(QStringLiteral("menCheck"))->trigger();
     QVERIFY(seen);
 }
 
@@ -135,13 +115,13 @@ void ListCheckWindowTest::theStatusLineAndTheBarsFollowTheShownRecord() {
     QVERIFY(startWindow());
     openFixture("check_three_records.csv");
     QCOMPARE(statusLine()->text(), QStringLiteral("住所１が１５文字を超えています（２５文字）"));
-    QCOMPARE(marks()->marks(), (std::vector<QRectF>{CutMarkRect(m_state->preview, ProblemField::Addr1)}));
+    QCOMPARE(marks()->marks(), (std::vector<QRectF>{CutMarkRect(m_rig->state.preview, ProblemField::Addr1)}));
     // The bar runs under the first address column, on the card's bottom edge.
-    const PreviewCell& column = m_state->preview.cell(CellGroup::Addr1, 0);
+    const PreviewCell& column = m_rig->state.preview.cell(CellGroup::Addr1, 0);
     QCOMPARE(marks()->marks()[0].left(), column.left);
     QCOMPARE(marks()->marks()[0].bottom(), 144.0 + 5532.0);
     // The cells show the first fifteen characters as before.
-    QCOMPARE(QString::fromStdU32String(m_state->preview.cell(CellGroup::Addr1, 14).caption), QStringLiteral("番"));
+    QCOMPARE(QString::fromStdU32String(m_rig->state.preview.cell(CellGroup::Addr1, 14).caption), QStringLiteral("番"));
 
     click("comSkip");
     QCOMPARE(statusLine()->text(), QString());
@@ -153,10 +133,10 @@ void ListCheckWindowTest::theStatusLineAndTheBarsFollowTheShownRecord() {
 
 void ListCheckWindowTest::theStatusLineLiesUnderTheCardAndTheControls() {
     QVERIFY(startWindow());
-    QWidget* picture = m_window->findChild<PostcardPicture*>(QStringLiteral("picPostcard"));
+    QWidget* picture = m_rig->window->findChild<PostcardPicture*>(QStringLiteral("picPostcard"));
     QCOMPARE(picture->geometry(), QRect(0, 0, 270, 386));
     QCOMPARE(statusLine()->geometry(), QRect(0, 386, 366, 20));
-    QCOMPARE(m_window->centralWidget()->size(), QSize(366, 406));
+    QCOMPARE(m_rig->window->centralWidget()->size(), QSize(366, 406));
 }
 
 void ListCheckWindowTest::aLongProblemIsCutButTheCountShows() {
@@ -173,9 +153,9 @@ void ListCheckWindowTest::aLongProblemIsCutButTheCountShows() {
 
 void ListCheckWindowTest::theRecordListMarksRecordsWithProblems() {
     QVERIFY(startWindow());
-    m_window->setListVisible(true);
+    m_rig->window->setListVisible(true);
     openFixture("check_three_records.csv");
-    QAbstractItemModel* model = m_window->recordList()->table()->model();
+    QAbstractItemModel* model = m_rig->window->recordList()->table()->model();
     QCOMPARE(model->index(0, RecordListModel::ColProblem).data().toString(), QStringLiteral("！"));
     QCOMPARE(model->index(0, RecordListModel::ColProblem).data(Qt::ToolTipRole).toString(),
              QStringLiteral("住所１が１５文字を超えています（２５文字）"));
@@ -222,17 +202,17 @@ void ListCheckWindowTest::theCheckWindowListsEveryProblemAndGoesToARecord() {
 
 void ListCheckWindowTest::withoutAListThereIsNothingToCheck() {
     QVERIFY(startWindow());
-    m_host->expectMessage(kNoRecordMessage);
-    m_window->findChild<QAction*>(QStringLiteral("menCheck"))->trigger();
+    m_rig->host.expectMessage(kNoRecordMessage);
+    m_rig->window->findChild<QAction*>(QStringLiteral("menCheck"))->trigger();
 }
 
 void ListCheckWindowTest::aHeaderRowIsAskedAboutOnOpening() {
     QVERIFY(startWindow());
-    m_host->expectOpen(Path(kFixtures + QStringLiteral("header_then_two_records.csv")));
-    m_host->expectQuestion(kHeaderRowQuestion, true);
-    m_window->findChild<QAction*>(QStringLiteral("menOpenKj"))->trigger();
-    QCOMPARE(m_state->book.RecordCount.value(), 2);
-    QCOMPARE(QString::fromStdU32String(m_state->book.entry(0).Name), QStringLiteral("山田太郎"));
+    m_rig->host.expectOpen(Path(kFixtures + QStringLiteral("header_then_two_records.csv")));
+    m_rig->host.expectQuestion(kHeaderRowQuestion, true);
+    m_rig->window->findChild<QAction*>(QStringLiteral("menOpenKj"))->trigger();
+    QCOMPARE(m_rig->state.book.RecordCount.value(), 2);
+    QCOMPARE(QString::fromStdU32String(m_rig->state.book.entry(0).Name), QStringLiteral("山田太郎"));
     QCOMPARE(statusLine()->text(), QString());
 }
 
@@ -242,7 +222,7 @@ void ListCheckWindowTest::screenshots() {
     QVERIFY(startWindow());
     openFixture("check_three_records.csv");
     const QString folder = qEnvironmentVariable("VARNEL_SCREENSHOT_DIR");
-    const QPixmap main = m_window->grab();
+    const QPixmap main = m_rig->window->grab();
     QVERIFY(!main.isNull());
     if (!folder.isEmpty())
         QVERIFY(main.save(folder + QStringLiteral("/check-main-window.png")));

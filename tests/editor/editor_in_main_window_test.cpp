@@ -2,6 +2,7 @@
 // would be lost: on exit (menu or close box) and before another list is opened over them.
 #include "app/main_window.h"
 
+#include "app/main_window_rig.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
 #include "app/scripted_host.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace varnel;
+using varnel::testing::MainWindowRig;
 using varnel::testing::ScriptedHost;
 
 namespace {
@@ -56,55 +58,37 @@ private slots:
 
 private:
     bool startWindow();
-    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QString panel(const char* name) const { return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QAction* action(const char* name) const { return m_rig->window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QString panel(const char* name) const {
+        return m_rig->window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
     void openFixture(const char* name) {
-        m_host->expectOpen(Path(kFixtures + QString::fromLatin1(name)));
+        m_rig->host.expectOpen(Path(kFixtures + QString::fromLatin1(name)));
         action("menOpenKj")->trigger();
     }
     // Opens the editor from the menu, types `name` into the first record shown and closes it again.
     void editName(const QString& name);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_settingsPath;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<DesktopPrintTarget> m_target;
-    std::unique_ptr<MainWindow> m_window;
-    QStringList m_unexpected;
+    QString settingsFile() const { return QFile::decodeName(QByteArray::fromStdString(m_rig->settingsPath())); }
+
+    std::unique_ptr<MainWindowRig> m_rig;
 };
 
 void EditorInMainWindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_settingsPath = m_dir->filePath(QStringLiteral("varnel32.ini"));
-    m_state = std::make_unique<ProgramState>();
-    m_unexpected.clear();
-    m_host = std::make_unique<ScriptedHost>(
-        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
-    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+    m_rig = std::make_unique<MainWindowRig>();
+    QVERIFY(m_rig->dir.isValid());
 }
 
 void EditorInMainWindowTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    if (m_window) {
-        // Whatever a test left unsaved is let go, so the window really closes.
-        m_state->book.SyuseiFlag.clear();
-        m_window->close();
-    }
-    m_window.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-    const std::vector<std::string> left = m_host->unanswered();
-    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
+    // Whatever a test left unsaved is let go, so the window really closes.
+    m_rig->state.book.SyuseiFlag.clear();
+    const QString problems = m_rig->finish();
+    m_rig.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 bool EditorInMainWindowTest::startWindow() {
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, Path(m_settingsPath));
-    if (!m_window->startUp())
-        return false;
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    return m_rig->start();
 }
 
 void EditorInMainWindowTest::editName(const QString& name) {
@@ -119,7 +103,7 @@ void EditorInMainWindowTest::editName(const QString& name) {
         QTest::keyClicks(box, name);
         editor->findChild<QPushButton*>(QStringLiteral("comOK"))->click();
     });
-    m_host->expectMessage(kUnsavedEditsMessage);
+    m_rig->host.expectMessage(kUnsavedEditsMessage);
     action("menHensyu")->trigger();
     QVERIFY(opened);
 }
@@ -127,12 +111,12 @@ void EditorInMainWindowTest::editName(const QString& name) {
 void EditorInMainWindowTest::editsReachTheCardWhenTheEditorCloses() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_window->comSkip_Click();
+    m_rig->window->comSkip_Click();
     QCOMPARE(panel("txtNowCount"), QStringLiteral(" 2"));
     editName(QStringLiteral("Kimura"));
-    QCOMPARE(Q(m_state->book.entry(1).Name), QStringLiteral("Kimura"));
+    QCOMPARE(Q(m_rig->state.book.entry(1).Name), QStringLiteral("Kimura"));
     // The card shows the record as edited, and the numbers come back as plain texts.
-    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("K"));
+    QCOMPARE(Q(m_rig->state.preview.cell(CellGroup::Name, 0).caption), QStringLiteral("K"));
     QCOMPARE(panel("txtNowCount"), QStringLiteral("2"));
     QCOMPARE(panel("txtRecordCount"), QStringLiteral("3"));
     QCOMPARE(panel("txtSkipCount"), QStringLiteral(" 1"));
@@ -149,22 +133,22 @@ void EditorInMainWindowTest::exitAsksWhileEditsAreUnsaved() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
     editName(QStringLiteral("Kimura"));
-    QFile::remove(m_settingsPath);
+    QFile::remove(settingsFile());
     const auto exit = [&] {
         if (byMenu)
             action("menEnd")->trigger();
         else
-            m_window->close();
+            m_rig->window->close();
     };
-    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    m_rig->host.expectQuestion(kDiscardEditsQuestion, false);
     exit();
-    QVERIFY(m_window->isVisible());
-    QCOMPARE(Q(m_state->book.entry(0).Name), QStringLiteral("Kimura"));
-    QVERIFY2(!QFile::exists(m_settingsPath), "a refused exit writes nothing");
-    m_host->expectQuestion(kDiscardEditsQuestion, true);
+    QVERIFY(m_rig->window->isVisible());
+    QCOMPARE(Q(m_rig->state.book.entry(0).Name), QStringLiteral("Kimura"));
+    QVERIFY2(!QFile::exists(settingsFile()), "a refused exit writes nothing");
+    m_rig->host.expectQuestion(kDiscardEditsQuestion, true);
     exit();
-    QVERIFY(!m_window->isVisible());
-    QVERIFY(QFile::exists(m_settingsPath));
+    QVERIFY(!m_rig->window->isVisible());
+    QVERIFY(QFile::exists(settingsFile()));
 }
 
 void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved_data() {
@@ -177,26 +161,26 @@ void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved() {
     QFETCH(QString, item);
     QVERIFY(startWindow());
     if (item == QLatin1String("menInport"))
-        m_state->settings.InportCols = {U"1", U"2", U"3", U"4", U"5", U"", U"", U"5", U""};
+        m_rig->state.settings.InportCols = {U"1", U"2", U"3", U"4", U"5", U"", U"", U"5", U""};
     openFixture("three_records.csv");
     editName(QStringLiteral("Kimura"));
-    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    m_rig->host.expectQuestion(kDiscardEditsQuestion, false);
     action(qPrintable(item))->trigger();
-    QCOMPARE(Q(m_state->book.entry(0).Name), QStringLiteral("Kimura"));
-    QCOMPARE(Q(m_state->book.SyuseiFlag), QStringLiteral("ON"));
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人標準"));
+    QCOMPARE(Q(m_rig->state.book.entry(0).Name), QStringLiteral("Kimura"));
+    QCOMPARE(Q(m_rig->state.book.SyuseiFlag), QStringLiteral("ON"));
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("個人標準"));
     // Let go: the list read over the edits ends them, and the editor no longer warns.
-    m_host->expectQuestion(kDiscardEditsQuestion, true);
+    m_rig->host.expectQuestion(kDiscardEditsQuestion, true);
     // Thirty items: a list of every kind.
-    m_host->expectOpen(Path(kFixtures + QStringLiteral("../data/six_item_lines_five.csv")));
+    m_rig->host.expectOpen(Path(kFixtures + QStringLiteral("../data/six_item_lines_five.csv")));
     // Six items a line where five are read: asked first, and read as asked.
     if (item == QLatin1String("menOpenKj"))
-        m_host->expectQuestion(U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？", true);
+        m_rig->host.expectQuestion(U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？", true);
     if (item == QLatin1String("menInport"))
-        m_host->expectQuestion(U"この一覧は１行に６項目です。「インポート」（５項目）として開きますか？", true);
+        m_rig->host.expectQuestion(U"この一覧は１行に６項目です。「インポート」（５項目）として開きますか？", true);
     action(qPrintable(item))->trigger();
-    QVERIFY(m_state->book.SyuseiFlag.empty());
-    QVERIFY(Q(m_state->book.entry(0).Name) != QStringLiteral("Kimura"));
+    QVERIFY(m_rig->state.book.SyuseiFlag.empty());
+    QVERIFY(Q(m_rig->state.book.entry(0).Name) != QStringLiteral("Kimura"));
 }
 
 void EditorInMainWindowTest::nothingIsAskedWithoutEdits() {
@@ -210,12 +194,12 @@ void EditorInMainWindowTest::nothingIsAskedWithoutEdits() {
     action("menHensyu")->trigger();
     openFixture("five_records.csv");
     // The import item without usable settings opens nothing, so it asks nothing even with edits.
-    m_state->book.SyuseiFlag = kSyuseiOn;
-    m_host->expectMessage(kImportSettingsMessage);
+    m_rig->state.book.SyuseiFlag = kSyuseiOn;
+    m_rig->host.expectMessage(kImportSettingsMessage);
     action("menInport")->trigger();
-    m_state->book.SyuseiFlag.clear();
-    m_window->close();
-    QVERIFY(!m_window->isVisible());
+    m_rig->state.book.SyuseiFlag.clear();
+    m_rig->window->close();
+    QVERIFY(!m_rig->window->isVisible());
 }
 
 QTEST_MAIN(EditorInMainWindowTest)
