@@ -76,8 +76,9 @@ varnel_configure() {
     fi
 }
 
-# varnel_build ROOT [FOLDER [CMAKE ARGUMENTS...]]: configures as above, then builds everything.
+# varnel_build ROOT [FOLDER [CMAKE ARGUMENTS...]]: configures as above, then builds everything (VARNEL_JOBS jobs at
+# once, default one per core).
 varnel_build() {
     varnel_configure "$@"
-    cmake --build "$1/${2:-build}" -j "$(nproc)" >&2
+    cmake --build "$1/${2:-build}" -j "${VARNEL_JOBS:-$(nproc)}" >&2
 }
