@@ -36,41 +36,46 @@ PdfFolderTarget::PdfFolderTarget(Host& host, const QString& folder) : m_host(hos
 
 namespace {
 
-// A card job into its reserved file: the file is filled only when the job ends well, and a job that fails
-// takes its empty file away again, so the number is free for the next one.
-class ReservedCardSink : public PageSink {
+// A card job: the document is made in memory and stored under a card number only once it ended well.
+class CardSink : public PageSink {
 public:
-    // `written` is told once the card is in its file.
-    ReservedCardSink(const QString& path, std::function<void(const QString&)> written)
-        : m_path(path), m_pdf(path), m_written(std::move(written)) {}
-    ~ReservedCardSink() override {
-        if (!m_committed)
-            QFile::remove(m_path);
-    }
+    // `store` puts the bytes into the folder: the file's path, or nothing with `storeError` telling why.
+    CardSink(std::function<std::optional<QString>(const std::string&)> store,
+             std::function<std::u32string()> storeError, std::function<void(const QString&)> written)
+        : m_pdf(
+              [this](const std::string& bytes) -> std::u32string {
+                  m_stored = m_store(bytes);
+                  return m_stored ? std::u32string() : m_storeError();
+              },
+              QStringLiteral("card")),
+          m_store(std::move(store)), m_storeError(std::move(storeError)), m_written(std::move(written)) {}
 
     bool drawPage(const std::vector<TextPlacement>& placements) override { return m_pdf.drawPage(placements); }
     bool drawTestPage(const std::vector<TextPlacement>& placements) override { return m_pdf.drawTestPage(placements); }
     bool endDocument() override {
-        m_committed = m_pdf.endDocument();
-        if (m_committed && m_written)
-            m_written(m_path);
-        return m_committed;
+        if (!m_pdf.endDocument())
+            return false;
+        if (m_stored && m_written)
+            m_written(*m_stored);
+        m_written = nullptr;
+        return true;
     }
     std::u32string errorText() const override { return m_pdf.errorText(); }
 
 private:
-    QString m_path;
     PdfSink m_pdf;
+    std::function<std::optional<QString>(const std::string&)> m_store;
+    std::function<std::u32string()> m_storeError;
     std::function<void(const QString&)> m_written;
-    bool m_committed = false;
+    std::optional<QString> m_stored;
 };
 
-// A name taken while we looked: another program printing into the folder. Give up after this many.
-constexpr int kReserveAttempts = 100;
+// A name taken while we wrote: another program printing into the folder. Give up after this many.
+constexpr int kStoreAttempts = 100;
 
 } // namespace
 
-std::optional<QString> PdfFolderTarget::reserveFilePath() {
+std::optional<QString> PdfFolderTarget::storeCard(const std::string& bytes) {
     QDir dir(m_folder);
     const std::u32string folder = QFileInfo(m_folder).absoluteFilePath().toStdU32String();
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -81,7 +86,7 @@ std::optional<QString> PdfFolderTarget::reserveFilePath() {
     std::vector<std::string> names;
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         names.push_back(QFile::encodeName(name).toStdString());
-    for (int attempt = 0; attempt < kReserveAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
         const std::optional<int> number = NextCardNumber(names);
         if (!number) {
             m_error = U"PDFファイルの番号が上限に達しました。フォルダを整理してください: " + folder;
@@ -89,13 +94,16 @@ std::optional<QString> PdfFolderTarget::reserveFilePath() {
         }
         const std::string name = CardFileName(*number);
         const QString path = dir.filePath(QString::fromStdString(name));
-        switch (CreateNewFile(QFile::encodeName(path).toStdString())) {
-        case CreateFileStatus::Ok:
+        switch (WriteNewFile(QFile::encodeName(path).toStdString(), bytes)) {
+        case NewFileStatus::Ok:
             return path;
-        case CreateFileStatus::Exists:
+        case NewFileStatus::Exists:
             names.push_back(name);
             continue;
-        case CreateFileStatus::Failed:
+        case NewFileStatus::WriteFailed:
+            m_error = U"PDFファイルに書き込めませんでした: " + QFileInfo(path).absoluteFilePath().toStdU32String();
+            return std::nullopt;
+        case NewFileStatus::OpenFailed:
             break;
         }
         break;
@@ -106,14 +114,12 @@ std::optional<QString> PdfFolderTarget::reserveFilePath() {
 
 std::unique_ptr<PageSink> PdfFolderTarget::openDocument() {
     m_error.clear();
-    const std::optional<QString> path = reserveFilePath();
-    if (!path)
-        return nullptr;
     // The first card written says where it went, by its real name; a job that failed has told nothing yet.
     std::function<void(const QString&)> written;
     if (!m_announced)
         written = [this](const QString& file) { announce(file); };
-    return std::make_unique<ReservedCardSink>(*path, std::move(written));
+    return std::make_unique<CardSink>([this](const std::string& bytes) { return storeCard(bytes); },
+                                      [this] { return m_error; }, std::move(written));
 }
 
 void PdfFolderTarget::announce(const QString& writtenFile) {

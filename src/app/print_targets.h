@@ -14,8 +14,9 @@ namespace varnel {
 class Host;
 
 // Jobs as card-0001.pdf, card-0002.pdf, ... in one folder, numbered on after the highest name already there
-// (of a file, a folder, a link, anything). The first card written in the run says which file it went to and
-// offers to open the folder.
+// (of a file, a folder, a link, anything). A card appears under its name only complete, and never takes a
+// name that another program (or a link planted there) took meanwhile: it moves on to the next number. The
+// first card written in the run says which file it went to and offers to open the folder.
 class PdfFolderTarget : public PrintTarget {
 public:
     PdfFolderTarget(Host& host, const QString& folder);
@@ -24,9 +25,9 @@ public:
     std::u32string errorText() const override { return m_error; }
 
     QString folder() const { return m_folder; }
-    // Creates the folder and the next job's file, new and empty, so that no other program printing into the
-    // same folder can take the name; the job then fills it. Its path, or nothing (errorText() says why).
-    std::optional<QString> reserveFilePath();
+    // Creates the folder when needed and writes a finished card's bytes under the next free number. The
+    // file's path, or nothing (errorText() says why; the folder then holds no new file).
+    std::optional<QString> storeCard(const std::string& bytes);
 
 private:
     void announce(const QString& writtenFile);

@@ -10,9 +10,9 @@
 #include "text/codec.h"
 #include "text/number_text.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
 
 #include <iostream>
@@ -38,18 +38,16 @@ void PrintCells(const PreviewLayout& layout, std::ostream& out) {
     out.flush();
 }
 
-// Written beside the target and renamed into place, so a failure never leaves half a PNG.
+// Encoded in memory and saved atomically, so a failure (a full disk too) never leaves half a PNG.
 bool WritePng(const QImage& image, const std::string& path) {
     if (image.isNull() || SaveTargetKind(path) == SaveTarget::NotRegular)
         return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    buffer.close();
+    return WriteFileAtomically(path, bytes.toStdString()) == WriteFileStatus::Ok;
 }
 
 } // namespace

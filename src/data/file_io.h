@@ -3,6 +3,7 @@
 // file, and files created new without touching whatever already has the name.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace varnel {
@@ -26,19 +27,28 @@ enum class SaveTarget { Missing, RegularFile, NotRegular };
 SaveTarget SaveTargetKind(const std::string& path);
 
 // OpenFailed: nothing could be opened for writing (a folder that is missing or not writable, a file the user
-// made read-only, a target that is not a regular file); WriteFailed: writing broke off, for instance on a
-// full disk.
+// made read-only, a target that is not a regular file, a link that leads nowhere); WriteFailed: writing, the
+// flush to disk or the close broke off, for instance on a full disk.
 enum class WriteFileStatus { Ok, OpenFailed, WriteFailed };
 
-// Writes to a temporary file beside `path` (beside the file a link points to, so the link stays), flushes
-// it to disk and renames it over the file, so the file is either the old one or the new one, never half of
-// each. On failure the old file stays as it was.
+// Every file the program writes goes through one of the two functions below. The bytes go into a file of our
+// own making (unnamed where the file system allows it, else created new under a temporary name, never
+// through a link planted there), are flushed to disk, and only then appear under the file's name; the folder
+// is flushed too, so the file survives a power loss. On any failure the old file stays as it was and nothing
+// is left beside it.
+
+// Replaces `path` (or creates it). A link to a regular file is written through and stays a link. Temporary
+// names this file's earlier saves left behind (`NAME.tmpPID` of a process no longer running) are removed.
 WriteFileStatus WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Exists: the name is taken by anything at all, a dangling link included; nothing was changed.
-enum class CreateFileStatus { Ok, Exists, Failed };
-// Creates `path` as a new, empty regular file, atomically with respect to other programs creating the same
-// name; an existing entry is never opened and a link is never followed.
-CreateFileStatus CreateNewFile(const std::string& path);
+enum class NewFileStatus { Ok, Exists, OpenFailed, WriteFailed };
+// Creates `path` holding `bytes`; never replaces an entry and never follows a link, also when one appears
+// while the bytes are written.
+NewFileStatus WriteNewFile(const std::string& path, const std::string& bytes);
+
+// The temporary names an atomic save of `fileName` may use: "NAME.tmpPID", or "NAME.tmpPID-N" when that is
+// taken. The pid when `entry` is one of them.
+std::optional<long> TemporaryNameOwner(const std::string& entry, const std::string& fileName);
 
 } // namespace varnel

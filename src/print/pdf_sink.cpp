@@ -2,13 +2,14 @@
 
 #include "data/file_io.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace varnel {
 
@@ -27,9 +28,36 @@ std::u32string WithPath(std::u32string_view message, const QString& path) {
 constexpr std::u32string_view kCannotCreate = U"PDFファイルを作成できませんでした";
 constexpr std::u32string_view kCannotWrite = U"PDFファイルに書き込めませんでした";
 
+// The file's parent folder must be there: a job into a folder that is missing fails at its first page, not
+// after all of it has been drawn.
+bool CanCreate(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (SaveTargetKind(name) == SaveTarget::NotRegular)
+        return false;
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
+
 } // namespace
 
-PdfSink::PdfSink(const QString& path, bool guides) : m_path(path), m_guides(guides) {}
+PdfSink::PdfSink(const QString& path, bool guides)
+    : m_path(path), m_toPath(true), m_title(QFileInfo(path).completeBaseName()), m_guides(guides) {
+    m_store = [path](const std::string& bytes) -> std::u32string {
+        switch (WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes)) {
+        case WriteFileStatus::Ok:
+            return {};
+        case WriteFileStatus::OpenFailed:
+            return WithPath(kCannotCreate, path);
+        case WriteFileStatus::WriteFailed:
+            break;
+        }
+        return WithPath(kCannotWrite, path);
+    };
+}
+
+PdfSink::PdfSink(Store store, const QString& title, bool guides)
+    : m_title(title), m_store(std::move(store)), m_guides(guides) {}
 
 PdfSink::~PdfSink() {
     if (!m_ended)
@@ -48,25 +76,23 @@ void PdfSink::discard() {
         m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (m_file)
-        m_file->cancelWriting();
     m_file.reset();
+    m_bytes.reset();
 }
 
 bool PdfSink::begin() {
     // A folder, a pipe or a device of that name is never replaced by the card.
-    if (SaveTargetKind(QFile::encodeName(m_path).toStdString()) == SaveTarget::NotRegular)
+    if (!m_store || (m_toPath && !CanCreate(m_path)))
         return fail(WithPath(kCannotCreate, m_path));
     KeepHeapForDocuments();
-    m_file = std::make_unique<QSaveFile>(m_path);
-    // Rename over the target only at the end; a failed job leaves nothing behind.
-    m_file->setDirectWriteFallback(false);
-    if (m_path.isEmpty() || !m_file->open(QIODevice::WriteOnly))
+    m_bytes = std::make_unique<QByteArray>();
+    m_file = std::make_unique<QBuffer>(m_bytes.get());
+    if (!m_file->open(QIODevice::WriteOnly))
         return fail(WithPath(kCannotCreate, m_path));
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setPageLayout(PostcardLayout());
     m_writer->setCreator(QStringLiteral("varnel32"));
-    m_writer->setTitle(QFileInfo(m_path).completeBaseName());
+    m_writer->setTitle(m_title);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get()))
         return fail(WithPath(kCannotWrite, m_path));
@@ -96,8 +122,6 @@ bool PdfSink::draw(const std::vector<TextPlacement>& placements, bool guides) {
         DrawCardGuides(*m_painter);
     m_placer.draw(*m_painter, placements, QPointF(0, kCardTopMm));
     ++m_pages;
-    if (m_file->error() != QFileDevice::NoError)
-        return fail(WithPath(kCannotWrite, m_path));
     return true;
 }
 
@@ -111,13 +135,15 @@ bool PdfSink::endDocument() {
     const bool painted = m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (!painted || m_file->error() != QFileDevice::NoError)
+    if (!painted)
         return fail(WithPath(kCannotWrite, m_path));
-    if (!m_file->commit()) {
-        m_file.reset();
-        return fail(WithPath(kCannotWrite, m_path));
-    }
+    m_file->close();
+    const std::string bytes = m_bytes->toStdString();
     m_file.reset();
+    m_bytes.reset();
+    const std::u32string stored = m_store(bytes);
+    if (!stored.empty())
+        return fail(stored);
     m_ended = true;
     m_error.clear();
     return true;

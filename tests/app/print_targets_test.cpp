@@ -3,6 +3,8 @@
 // one folder never replace each other's cards.
 #include "app/print_targets.h"
 
+#include "app/pdf_card_names.h"
+
 #include "print/text_placement.h"
 #include "scripted_host.h"
 
@@ -15,6 +17,11 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace varnel {
 namespace {
@@ -107,16 +114,54 @@ TEST_F(PdfFolderTargetTest, EveryEntryOfThePatternIsTaken) {
 TEST_F(PdfFolderTargetTest, TwoProgramsInOneFolderKeepEachOthersCards) {
     PdfFolderTarget first(m_host, m_folder);
     PdfFolderTarget second(m_host, m_folder);
-    // Both jobs under way at once: each holds its name from the start, and says so once written.
-    m_host.expectMessage(PdfCardWrittenMessage(card("card-0002.pdf")));
+    // Both jobs under way at once: the one that ends first takes the first number, the other moves on.
     m_host.expectMessage(PdfCardWrittenMessage(card("card-0001.pdf")));
+    m_host.expectMessage(PdfCardWrittenMessage(card("card-0002.pdf")));
     std::unique_ptr<PageSink> a = first.openDocument();
     std::unique_ptr<PageSink> b = second.openDocument();
     ASSERT_TRUE(a && b);
     ASSERT_TRUE(b->drawPage(OneCharacterCard()) && b->endDocument());
     ASSERT_TRUE(a->drawPage(OneCharacterCard()) && a->drawPage(OneCharacterCard()) && a->endDocument());
-    EXPECT_EQ(PageCount(ReadAll(card("card-0001.pdf"))), 2);
-    EXPECT_EQ(PageCount(ReadAll(card("card-0002.pdf"))), 1);
+    EXPECT_EQ(PageCount(ReadAll(card("card-0001.pdf"))), 1);
+    EXPECT_EQ(PageCount(ReadAll(card("card-0002.pdf"))), 2);
+}
+
+// Another user of a folder that is not sticky swaps a link in for every card file as soon as it sees one. The
+// file the links lead to is never written, and no card is ever seen empty under its name.
+TEST_F(PdfFolderTargetTest, ALinkSwappedInForACardIsNeverWrittenThrough) {
+    const QString outside = m_dir.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept as it is");
+    }
+    constexpr int kCards = 20;
+    std::atomic<bool> stop = false;
+    std::atomic<int> emptySeen = 0;
+    std::thread racer([&] {
+        const std::string target = QFile::encodeName(outside).toStdString();
+        while (!stop) {
+            for (int n = 1; n <= kCards + 5; ++n) {
+                const std::string name = QFile::encodeName(card(CardFileName(n).c_str())).toStdString();
+                struct stat st {};
+                if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                    continue;
+                if (st.st_size == 0)
+                    ++emptySeen;
+                const std::string swap = name + ".swap";
+                if (::symlink(target.c_str(), swap.c_str()) == 0 && ::rename(swap.c_str(), name.c_str()) != 0)
+                    ::unlink(swap.c_str());
+            }
+        }
+    });
+    PdfFolderTarget target(m_host, m_folder);
+    m_host.setOnUnexpected([](const std::string&) {}); // the first card's name is the race's to decide
+    for (int i = 0; i < kCards; ++i)
+        printOne(target);
+    stop = true;
+    racer.join();
+    EXPECT_EQ(ReadAll(outside), QByteArray("kept as it is"));
+    EXPECT_EQ(emptySeen.load(), 0);
 }
 
 TEST_F(PdfFolderTargetTest, AFailedJobLeavesNoFileBehind) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace varnel {
 namespace {
@@ -79,17 +80,67 @@ TEST_F(FileIoTest, SavesReplaceOnlyRegularFiles) {
 }
 
 TEST_F(FileIoTest, NewFilesNeverTakeANameThatIsThere) {
-    EXPECT_EQ(CreateNewFile(path("card.pdf")), CreateFileStatus::Ok);
-    EXPECT_EQ(fs::file_size(path("card.pdf")), 0u);
+    EXPECT_EQ(WriteNewFile(path("card.pdf"), "card"), NewFileStatus::Ok);
+    EXPECT_EQ(bytesOf(path("card.pdf")), "card");
     ASSERT_EQ(WriteFileAtomically(path("kept.pdf"), "earlier card"), WriteFileStatus::Ok);
     fs::create_directory(path("folder.pdf"));
     fs::create_symlink(path("kept.pdf"), path("link.pdf"));
     fs::create_symlink(path("elsewhere/card.pdf"), path("dangling.pdf"));
     for (const char* taken : {"card.pdf", "kept.pdf", "folder.pdf", "link.pdf", "dangling.pdf"})
-        EXPECT_EQ(CreateNewFile(path(taken)), CreateFileStatus::Exists) << taken;
+        EXPECT_EQ(WriteNewFile(path(taken), "new"), NewFileStatus::Exists) << taken;
     EXPECT_EQ(bytesOf(path("kept.pdf")), "earlier card");
+    EXPECT_EQ(bytesOf(path("card.pdf")), "card");
     EXPECT_FALSE(fs::exists(path("elsewhere")));
-    EXPECT_EQ(CreateNewFile(path("missing/card.pdf")), CreateFileStatus::Failed);
+    EXPECT_EQ(WriteNewFile(path("missing/card.pdf"), "new"), NewFileStatus::OpenFailed);
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileIoTest, TemporaryNamesAreKnownByTheirFileAndProcess) {
+    const struct {
+        const char* entry;
+        std::optional<long> owner;
+    } rows[] = {
+        {"list.csv.tmp123", 123},          {"list.csv.tmp123-4", 123},
+        {"list.csv.tmp", std::nullopt},    {"list.csv.tmp12x", std::nullopt},
+        {"list.csv.tmp12-", std::nullopt}, {"other.csv.tmp123", std::nullopt},
+        {"list.csv", std::nullopt},        {"list.csv.tmp123-4-5", std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TemporaryNameOwner(row.entry, "list.csv"), row.owner) << row.entry;
+}
+
+// A link planted at the name of the save's temporary is never written through, and the file keeps its name
+// as a regular file; what killed saves left behind goes at the next save, what a running save holds stays.
+TEST_F(FileIoTest, APlantedTemporaryIsNeverFollowedAndStaleOnesGo) {
+    ASSERT_EQ(WriteFileAtomically(path("list.csv"), "old"), WriteFileStatus::Ok);
+    ASSERT_EQ(WriteFileAtomically(path("outside.txt"), "outside, 20 bytes..."), WriteFileStatus::Ok);
+    const std::string own = "list.csv.tmp" + std::to_string(::getpid());
+    fs::create_symlink(path("outside.txt"), path(own.c_str()));
+    fs::create_symlink(path("outside.txt"), path((own + "-1").c_str()));
+    // A process that has ended: pid_max is below this on every Linux.
+    const std::string stale = "list.csv.tmp99999999";
+    ASSERT_EQ(WriteFileAtomically(path(stale.c_str()), "half a list"), WriteFileStatus::Ok);
+    fs::create_symlink(path("outside.txt"), path("list.csv.tmp99999998-2"));
+    const std::string running = "list.csv.tmp1"; // init runs
+    ASSERT_EQ(WriteFileAtomically(path(running.c_str()), "another save"), WriteFileStatus::Ok);
+
+    ASSERT_EQ(WriteFileAtomically(path("list.csv"), "new list"), WriteFileStatus::Ok);
+    EXPECT_EQ(bytesOf(path("outside.txt")), "outside, 20 bytes...");
+    EXPECT_FALSE(fs::is_symlink(path("list.csv")));
+    EXPECT_EQ(bytesOf(path("list.csv")), "new list");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path(stale.c_str()))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path("list.csv.tmp99999998-2"))));
+    EXPECT_TRUE(fs::exists(path(running.c_str())));
+    EXPECT_TRUE(fs::is_symlink(path(own.c_str()))); // not ours to remove
+}
+
+// A settings file named through a link that leads nowhere is not replaced by a file in the link's place.
+TEST_F(FileIoTest, ALinkThatLeadsNowhereIsNeverReplaced) {
+    fs::create_symlink(path("gone/varnel32.ini"), path("varnel32.ini"));
+    EXPECT_EQ(WriteFileAtomically(path("varnel32.ini"), "settings"), WriteFileStatus::OpenFailed);
+    EXPECT_TRUE(fs::is_symlink(path("varnel32.ini")));
+    EXPECT_FALSE(fs::exists(path("gone")));
 }
 
 } // namespace
