@@ -1,9 +1,9 @@
 // How long the list check takes: one record (what the status line costs per card shown), and a whole list of
 // 999 records with the installed fonts asked about every character (what 一覧のチェック and `check` cost).
-#include "check/font_coverage.h"
 #include "check/list_check.h"
 #include "data/address_book.h"
-#include "print/font_map.h"
+#include "draw/font_coverage.h"
+#include "draw/font_map.h"
 #include "settings/settings.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
-#include "app/qt_host.h"
+#include "ui/qt_host.h"
 
 #include "offscreen_main.h"
 

@@ -1,7 +1,7 @@
 // The main() of benchmarks that build windows: an offscreen QApplication with the Japanese fonts in place.
 #pragma once
 
-#include "print/font_map.h"
+#include "draw/font_map.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // The on-screen card: laying one record out on the cells, and repainting the whole picture the way the
 // main window does after each Print, Skip or Back.
 #include "data/address_book.h"
-#include "preview/postcard_painter.h"
+#include "draw/postcard_painter.h"
 #include "preview/preview_layout.h"
 #include "settings/settings.h"
 

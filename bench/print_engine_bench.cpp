@@ -1,8 +1,8 @@
 // How long the placement list of one card takes, and writing a PDF of a full list of 999 cards.
 // The whole `varnel32 print --pdf` process is measured from outside (time -v); this is its inner part.
 #include "data/address_book.h"
-#include "print/font_map.h"
-#include "print/pdf_sink.h"
+#include "draw/font_map.h"
+#include "draw/pdf_sink.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
 

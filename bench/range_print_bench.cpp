@@ -1,12 +1,12 @@
 // Range printing as the user runs it: a list of 100 records open in the main window, the range window's ＯＫ
 // printing every card as its own PDF file in a fresh folder, with the progress dialog, the card and the
 // counters following each card.
-#include "app/host.h"
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
-#include "app/range_print_window.h"
 #include "data/address_book.h"
+#include "host/host.h"
+#include "windows/range_print_window.h"
 
 #include "offscreen_main.h"
 

@@ -1,8 +1,8 @@
 // The record list on the largest list a file may bring (999 records): one search typed, as every key
 // press in the search box runs it; and the card painted at twice its designed size.
+#include "app/postcard_picture.h"
 #include "app/record_list.h"
 #include "data/address_book.h"
-#include "preview/postcard_picture.h"
 #include "settings/settings.h"
 
 #include "offscreen_main.h"

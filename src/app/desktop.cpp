@@ -7,11 +7,11 @@
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
-#include "app/qt_host.h"
 #include "app/single_instance.h"
+#include "draw/font_map.h"
 #include "postcode/postcode_dictionary.h"
-#include "print/font_map.h"
 #include "settings/settings_path.h"
+#include "ui/qt_host.h"
 
 #include <QApplication>
 #include <QFile>

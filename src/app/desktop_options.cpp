@@ -1,7 +1,7 @@
 #include "app/desktop_options.h"
 
-#include "app/kind_option.h"
 #include "data/address_book.h"
+#include "data/kind_option.h"
 
 #include <algorithm>
 #include <array>

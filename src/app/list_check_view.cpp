@@ -1,11 +1,11 @@
 #include "app/list_check_view.h"
 
-#include "app/host.h"
-#include "app/print_run.h"
+#include "app/postcard_picture.h"
 #include "app/program_state.h"
-#include "app/window_geometry.h"
-#include "preview/postcard_painter.h"
-#include "preview/postcard_picture.h"
+#include "draw/postcard_painter.h"
+#include "host/host.h"
+#include "run/print_run.h"
+#include "ui/window_geometry.h"
 
 #include <QEvent>
 #include <QHeaderView>

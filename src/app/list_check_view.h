@@ -3,9 +3,9 @@
 // window frmCheck that lists every problem of the loaded list.
 #pragma once
 
-#include "check/font_coverage.h"
 #include "check/list_check.h"
 #include "data/address_book.h"
+#include "draw/font_coverage.h"
 #include "preview/preview_layout.h"
 
 #include <QDialog>

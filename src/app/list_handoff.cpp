@@ -1,6 +1,6 @@
 #include "app/list_handoff.h"
 
-#include "app/kind_option.h"
+#include "data/kind_option.h"
 #include "text/codec.h"
 
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 // card cells); closing it, by whatever means, stores the position and writes the settings file.
 #pragma once
 
-#include "app/print_run.h"
+#include "run/print_run.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The help menu's manual: the user's browser when there is one, else the program's own manual window.
 #include "app/main_window.h"
 
-#include "app/host.h"
-#include "app/manual.h"
+#include "host/host.h"
+#include "windows/manual.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

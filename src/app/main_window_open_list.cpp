@@ -2,9 +2,9 @@
 // second start hands over. Both open as the open item of their kind would, only without the open dialog.
 #include "app/main_window.h"
 
-#include "app/host.h"
 #include "app/list_handoff.h"
 #include "data/file_io.h"
+#include "host/host.h"
 #include "text/codec.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // and opening a list again with the kind it was read in.
 #include "app/main_window.h"
 
-#include "app/host.h"
 #include "app/program_state.h"
-#include "app/recent_files.h"
 #include "data/file_io.h"
+#include "host/host.h"
+#include "settings/recent_files.h"
 #include "text/codec.h"
 
 #include <QAction>

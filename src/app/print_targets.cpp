@@ -1,10 +1,10 @@
 #include "app/print_targets.h"
 
-#include "app/host.h"
-#include "app/pdf_card_names.h"
+#include "app/printer_sink.h"
 #include "data/file_io.h"
-#include "print/pdf_sink.h"
-#include "print/printer_sink.h"
+#include "draw/pdf_sink.h"
+#include "host/host.h"
+#include "run/pdf_card_names.h"
 #include "settings/settings.h"
 
 #include <QDesktopServices>

@@ -2,8 +2,8 @@
 // no printer or a folder was named with --pdf-dir, one PDF file per job in that folder.
 #pragma once
 
-#include "app/print_run.h"
-#include "print/printer_sink.h"
+#include "app/printer_sink.h"
+#include "run/print_run.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/single_instance.h"
 
-#include "app/host.h"
+#include "host/host.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "check/opening_questions.h"
 
-#include "app/host.h"
 #include "check/list_shape.h"
 #include "data/address_book.h"
+#include "host/host.h"
 #include "settings/settings.h"
 
 namespace varnel {

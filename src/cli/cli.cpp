@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 
-#include "app/kind_option.h"
 #include "check/list_shape.h"
 #include "data/address_file.h"
+#include "data/kind_option.h"
 #include "postcode/postcode_dictionary.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
@@ -251,7 +251,7 @@ bool CheckRecordNumber(const CliContext& c, long long record) {
     return true;
 }
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, const CliPrinter& printer) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << CliUsage();
@@ -289,7 +289,7 @@ int RunCommandLine(int argc, char** argv) {
         return RunPreviewCommand(options, context);
     if (options.command == "check")
         return RunCheckCommand(options, context);
-    return RunPrintCommand(options, context);
+    return RunPrintCommand(options, context, printer);
 }
 
 } // namespace varnel

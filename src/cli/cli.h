@@ -5,11 +5,15 @@
 #include "data/address_book.h"
 #include "settings/settings.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace varnel {
+
+class PageSink;
 
 struct CliOptions {
     std::string command; // "layout", "preview", "print" or "check"
@@ -41,9 +45,17 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitProblems = 3; // check found problems
 
+// The system printer, which the commands reach only through this: the program hands it over, so the command
+// line builds on the drawing alone, without widgets. Left empty, there is no printer.
+struct CliPrinter {
+    std::function<bool()> available;
+    // One print job on the paper the settings ask for.
+    std::function<std::unique_ptr<PageSink>(const Settings&)> openJob;
+};
+
 // True when argv[1] asks for the command line rather than the windows.
 bool IsCommandLineInvocation(int argc, char** argv);
-int RunCommandLine(int argc, char** argv);
+int RunCommandLine(int argc, char** argv, const CliPrinter& printer = {});
 
 // Parsing; on a usage error returns false with `error` set.
 bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& options, std::string& error);
@@ -56,7 +68,7 @@ bool CheckRecordNumber(const CliContext& context, long long record);
 // The commands; each returns the exit status.
 int RunLayoutCommand(const CliOptions& options, CliContext& context);
 int RunPreviewCommand(const CliOptions& options, CliContext& context);
-int RunPrintCommand(const CliOptions& options, CliContext& context);
+int RunPrintCommand(const CliOptions& options, CliContext& context, const CliPrinter& printer);
 int RunCheckCommand(const CliOptions& options, CliContext& context);
 // When `check` cannot read the list: what its shape says, which is often why (the wrong kind).
 void WriteShapeOfUnreadList(const CliOptions& options, const CliContext& context);

@@ -4,9 +4,9 @@
 
 #include "cli/cli_gui.h"
 
-#include "check/font_coverage.h"
 #include "check/list_check.h"
 #include "check/list_shape.h"
+#include "draw/font_coverage.h"
 #include "postcode/postcode_dictionary.h"
 #include "settings/settings_path.h"
 #include "text/codec.h"

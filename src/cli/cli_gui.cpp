@@ -1,6 +1,6 @@
 #include "cli/cli_gui.h"
 
-#include "print/font_map.h"
+#include "draw/font_map.h"
 
 #include <cstdio>
 

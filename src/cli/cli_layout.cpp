@@ -3,13 +3,11 @@
 #include "cli/cli.h"
 
 #include "cli/cli_gui.h"
-#include "app/print_run.h"
-#include "app/print_targets.h"
+#include "run/print_run.h"
 
-#include "print/font_map.h"
-#include "print/pdf_sink.h"
+#include "draw/font_map.h"
+#include "draw/pdf_sink.h"
 #include "print/print_engine.h"
-#include "print/printer_sink.h"
 #include "settings/settings_path.h"
 #include "text/codec.h"
 #include "text/number_text.h"
@@ -74,17 +72,17 @@ int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange&
 }
 
 // One job per card, as each press of Print is.
-int PrintToPrinter(CliContext& context, const PrintRange& range) {
-    if (!PrinterSink::DefaultPrinterAvailable()) {
+int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinter& printer) {
+    if (!printer.available || !printer.openJob || !printer.available()) {
         CliError(U"プリンタが設定されていません。--pdf OUT で PDF に出力できます。");
         return kExitFailure;
     }
     std::u32string failure;
     auto printJob = [&](int record, const std::vector<TextPlacement>& page) {
-        PrinterSink sink(PrinterPaper(&context.settings));
-        if (sink.drawPage(page) && sink.endDocument())
+        std::unique_ptr<PageSink> sink = printer.openJob(context.settings);
+        if (sink->drawPage(page) && sink->endDocument())
             return true;
-        failure = sink.errorText() + U" レコード " + FromUtf8(std::to_string(record));
+        failure = sink->errorText() + U" レコード " + FromUtf8(std::to_string(record));
         return false;
     };
     if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob) != range.to - range.from + 1) {
@@ -105,7 +103,7 @@ int RunLayoutCommand(const CliOptions& options, CliContext& context) {
     return std::cout ? kExitOk : kExitFailure;
 }
 
-int RunPrintCommand(const CliOptions& options, CliContext& context) {
+int RunPrintCommand(const CliOptions& options, CliContext& context, const CliPrinter& printer) {
     const PrintRange range = ResolvePrintRange(options, context);
     if (range.status != kExitOk)
         return range.status;
@@ -113,7 +111,7 @@ int RunPrintCommand(const CliOptions& options, CliContext& context) {
     InstallJapaneseFontSubstitutes();
     if (!options.pdfOut.empty())
         return PrintToPdf(options, context, range);
-    return PrintToPrinter(context, range);
+    return PrintToPrinter(context, range, printer);
 }
 
 } // namespace varnel

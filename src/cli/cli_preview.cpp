@@ -5,7 +5,7 @@
 #include "cli/cli_gui.h"
 
 #include "data/file_io.h"
-#include "preview/postcard_painter.h"
+#include "draw/postcard_painter.h"
 #include "preview/preview_layout.h"
 #include "text/codec.h"
 #include "text/number_text.h"

@@ -1,9 +1,9 @@
 #include "editor/address_file_save.h"
 
-#include "app/host.h"
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "data/file_io.h"
+#include "host/host.h"
 
 namespace varnel {
 

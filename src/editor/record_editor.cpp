@@ -1,8 +1,8 @@
 #include "editor/record_editor.h"
 
-#include "app/host.h"
-#include "app/print_run.h"
 #include "editor/address_file_save.h"
+#include "host/host.h"
+#include "run/print_run.h"
 #include "text/number_text.h"
 
 namespace varnel {

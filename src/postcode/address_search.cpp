@@ -1,6 +1,6 @@
 #include "postcode/address_search.h"
 
-#include "app/host.h"
+#include "host/host.h"
 #include "postcode/postcode_check.h"
 #include "postcode/postcode_dictionary.h"
 

@@ -4,15 +4,15 @@
 #include "app/list_check_view.h"
 
 #include "app/main_window.h"
-#include "app/print_run.h"
+#include "app/postcard_picture.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
 #include "app/record_list.h"
 #include "check/list_shape.h"
-#include "main_window_rig.h"
-#include "preview/postcard_picture.h"
-#include "print/font_map.h"
-#include "scripted_host.h"
+#include "draw/font_map.h"
+#include "run/print_run.h"
+#include "support/main_window_rig.h"
+#include "support/scripted_host.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // never under a modal window. Both ends of the local socket live in this one test process.
 #include "app/list_handoff.h"
 
+#include "draw/font_map.h"
 #include "editor/record_editor.h"
-#include "main_window_rig.h"
-#include "print/font_map.h"
+#include "support/main_window_rig.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,17 +3,17 @@
 // are tested in main_window_test.
 #include "app/main_window.h"
 
+#include "app/postcard_picture.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
-#include "app/recent_files.h"
 #include "app/record_list.h"
-#include "app/window_geometry.h"
+#include "draw/font_map.h"
 #include "editor/record_editor.h"
-#include "preview/postcard_picture.h"
-#include "print/font_map.h"
-#include "scripted_host.h"
+#include "settings/recent_files.h"
 #include "settings/settings_file.h"
+#include "support/scripted_host.h"
 #include "text/codec.h"
+#include "ui/window_geometry.h"
 
 #include <QAction>
 #include <QApplication>

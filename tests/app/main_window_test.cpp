@@ -5,12 +5,12 @@
 
 #include "app/print_targets.h"
 #include "app/program_state.h"
-#include "app/window_geometry.h"
 #include "data/address_file.h"
-#include "print/font_map.h"
-#include "scripted_host.h"
+#include "draw/font_map.h"
 #include "settings/settings_file.h"
+#include "support/scripted_host.h"
 #include "text/codec.h"
+#include "ui/window_geometry.h"
 
 #include <QAbstractButton>
 #include <QAction>

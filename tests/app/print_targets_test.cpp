@@ -6,7 +6,7 @@
 #include "app/pdf_card_names.h"
 
 #include "print/text_placement.h"
-#include "scripted_host.h"
+#include "support/scripted_host.h"
 
 #include <QDesktopServices>
 #include <QDir>

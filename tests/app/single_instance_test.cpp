@@ -2,8 +2,8 @@
 // a crashed program is taken over, and where no lock can be made the program runs without one.
 #include "app/single_instance.h"
 
-#include "scripted_host.h"
 #include "support/private_mount.h"
+#include "support/scripted_host.h"
 
 #include <QDir>
 #include <QFile>

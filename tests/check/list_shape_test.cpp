@@ -3,11 +3,11 @@
 #include "check/list_shape.h"
 #include "check/opening_questions.h"
 
-#include "app/print_run.h"
-#include "app/scripted_host.h"
 #include "data/address_book.h"
 #include "preview/preview_layout.h"
+#include "run/print_run.h"
 #include "settings/settings.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 #include "text/number_text.h"
 

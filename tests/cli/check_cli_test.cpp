@@ -1,8 +1,8 @@
 // `varnel32 check` run as a user runs it, on the sample lists and on lists made to show each problem once;
 // and the fonts' own answer about which characters they have.
-#include "check/font_coverage.h"
 #include "data/address_file.h"
-#include "print/font_map.h"
+#include "draw/font_coverage.h"
+#include "draw/font_map.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "text/codec.h"

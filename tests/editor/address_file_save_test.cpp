@@ -2,10 +2,10 @@
 // fail leaving the file that was there byte for byte as it was.
 #include "editor/address_file_save.h"
 
-#include "app/host.h"
-#include "app/scripted_host.h"
 #include "data/address_file.h"
 #include "data/file_io.h"
+#include "host/host.h"
+#include "support/scripted_host.h"
 #include "text/codec.h"
 
 #include "support/temp_dir.h"

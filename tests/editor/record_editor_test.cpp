@@ -3,10 +3,10 @@
 // before unsaved edits would be lost.
 #include "editor/record_editor.h"
 
-#include "app/host.h"
-#include "app/print_run.h"
-#include "app/scripted_host.h"
 #include "data/address_file.h"
+#include "host/host.h"
+#include "run/print_run.h"
+#include "support/scripted_host.h"
 #include "text/codec.h"
 
 #include "support/temp_dir.h"

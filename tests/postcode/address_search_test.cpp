@@ -1,7 +1,7 @@
 #include "postcode/address_search.h"
 
-#include "app/scripted_host.h"
-#include "fixture_dictionary.h"
+#include "support/fixture_dictionary.h"
+#include "support/scripted_host.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "data/address_book.h"
 #include "postcode/postcode_dictionary.h"
 
-#include "fixture_dictionary.h"
+#include "support/fixture_dictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/temp_dir.h"
 
-#include "fixture_dictionary.h"
+#include "support/fixture_dictionary.h"
 
 #include <gtest/gtest.h>
 

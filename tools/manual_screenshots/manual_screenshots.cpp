@@ -1,13 +1,13 @@
 // Renders the pictures of the user's manual from the program itself: the main window with a sample list, and
 // each window the manual shows, opened from its menu item as a user opens it, so the pictures follow the
 // windows whenever they change. Run through tools/manual-screenshots; the argument is the folder to write to.
-#include "app/host.h"
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
-#include "app/qt_host.h"
-#include "print/font_map.h"
+#include "draw/font_map.h"
+#include "host/host.h"
 #include "text/codec.h"
+#include "ui/qt_host.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,0 +1,111 @@
+#include "app/printer_sink.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace varnel {
+
+namespace {
+
+constexpr std::u32string_view kNoPrinter = U"プリンタが設定されていません。";
+constexpr std::u32string_view kCannotOpen = U"プリンタを開けませんでした。";
+constexpr std::u32string_view kCannotPrint = U"印刷できませんでした。";
+
+} // namespace
+
+PrinterSink::PrinterSink(Paper paper) : m_paper(paper) {}
+
+PrinterSink::~PrinterSink() {
+    if (m_painter && m_painter->isActive()) {
+        m_printer->abort();
+        m_painter->end();
+    }
+}
+
+bool PrinterSink::DefaultPrinterAvailable() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+bool PrinterSink::fail(const std::u32string& message) {
+    m_failed = true;
+    m_error = message;
+    if (m_painter && m_painter->isActive()) {
+        m_printer->abort();
+        m_painter->end();
+    }
+    return false;
+}
+
+bool PrinterSink::begin() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return fail(std::u32string(kNoPrinter));
+    KeepHeapForDocuments();
+    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
+    m_printer->setDocName(QStringLiteral("varnel32"));
+    if (m_paper == Paper::Postcard) {
+        // The card is the sheet: the layout is placed from the paper's own corner, as in a PDF.
+        m_printer->setPageSize(QPageSize(QPageSize::Postcard));
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setFullPage(true);
+        m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    } else {
+        // The origin is the printable area's corner, as the layout expects; the card position settings
+        // account for the printer's margins.
+        m_printer->setFullPage(false);
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get()))
+        return fail(std::u32string(kCannotOpen));
+    return true;
+}
+
+bool PrinterSink::drawPage(const std::vector<TextPlacement>& placements) {
+    return draw(placements, false);
+}
+
+bool PrinterSink::drawTestPage(const std::vector<TextPlacement>& placements) {
+    return draw(placements, true);
+}
+
+bool PrinterSink::draw(const std::vector<TextPlacement>& placements, bool guides) {
+    if (m_failed || m_ended)
+        return false;
+    if (!m_painter) {
+        if (!begin())
+            return false;
+    } else if (!m_printer->newPage()) {
+        return fail(std::u32string(kCannotPrint));
+    }
+    // On the printer's own paper the layout's origin, the postcode boxes' top line, is the printable area's
+    // corner: the card's outline starts 12 mm above it.
+    const QPointF layoutOrigin = m_paper == Paper::Postcard ? QPointF(0, kCardTopMm) : QPointF(0, 0);
+    if (guides)
+        DrawCardGuides(*m_painter, layoutOrigin - QPointF(0, kCardTopMm));
+    m_placer.draw(*m_painter, placements, layoutOrigin);
+    ++m_pages;
+    if (m_printer->printerState() == QPrinter::Error)
+        return fail(std::u32string(kCannotPrint));
+    return true;
+}
+
+bool PrinterSink::endDocument() {
+    if (m_failed)
+        return false;
+    if (m_ended)
+        return true;
+    m_ended = true;
+    if (!m_painter)
+        return true; // nothing was drawn, so no job was started
+    const bool ended = m_painter->end();
+    if (!ended || m_printer->printerState() == QPrinter::Error)
+        return fail(std::u32string(kCannotPrint));
+    return true;
+}
+
+} // namespace varnel

@@ -1,0 +1,274 @@
+#include "run/print_run.h"
+
+#include "check/list_shape.h"
+#include "check/opening_questions.h"
+#include "data/address_book.h"
+#include "data/address_file.h"
+#include "host/host.h"
+#include "preview/preview_layout.h"
+#include "print/print_engine.h"
+#include "settings/settings.h"
+
+namespace varnel {
+
+std::u32string PrintFailedMessage(std::u32string_view reason) {
+    std::u32string text(kPrintFailedMessage);
+    if (!reason.empty()) {
+        text += U'\n';
+        text += reason;
+    }
+    return text;
+}
+
+int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
+                   const std::function<bool(int record)>& goOn) {
+    int printed = 0;
+    for (int record = first; record <= last; ++record) {
+        // PrintCard ends a pending simple joint name; a card that never reached the paper must not end it.
+        const std::u32string pendingFlag = book.KaniRenmeiFlag;
+        if (!printCard(record, PrintCard(record - 1, book, settings))) {
+            book.KaniRenmeiFlag = pendingFlag;
+            break;
+        }
+        ++printed;
+        if (goOn && !goOn(record))
+            break;
+    }
+    return printed;
+}
+
+PrintRun::PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& preview, Host& host, PrintTarget& target)
+    : m_book(book), m_settings(settings), m_preview(preview), m_host(host), m_target(target) {}
+
+void PrintRun::Print() {
+    // Without a record of the current list there is nothing to print; the index would be -1 before the
+    // first read, and entry 0 may belong to an earlier list after a read of an empty one.
+    if (!m_book.hasCurrentRecord()) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    const int now = m_book.NowCount.value();
+    const int total = m_book.RecordCount.value();
+    const int printed = m_book.PrintCount.value();
+    // The document is ended before anything moves, so that a job that fails is neither counted nor
+    // stepped over.
+    if (!PrintCardDocument(now - 1))
+        return;
+    if (total > now) {
+        m_book.NowCount.setSignPlace(now + 1);
+        ShowCard(now);
+        m_book.PrintCount.setSignPlace(printed + 1);
+        countersChanged();
+    } else {
+        m_book.PrintCount.setSignPlace(printed + 1);
+        countersChanged();
+        m_host.showMessage(kLastRecordPrintedMessage);
+    }
+}
+
+void PrintRun::Skip() {
+    const int now = m_book.NowCount.value();
+    const int total = m_book.RecordCount.value();
+    if (total > now) {
+        m_book.NowCount.setSignPlace(now + 1);
+        ShowCard(now);
+        m_book.SkipCount.setSignPlace(m_book.SkipCount.value() + 1);
+        countersChanged();
+    } else {
+        m_host.showMessage(kLastRecordMessage);
+    }
+}
+
+void PrintRun::Back() {
+    const int now = m_book.NowCount.value();
+    if (now > 1) {
+        m_book.NowCount.setSignPlace(now - 1);
+        countersChanged();
+        ShowCard(now - 2);
+    } else {
+        m_host.showMessage(kFirstRecordMessage);
+    }
+}
+
+void PrintRun::OpenAddressFile(std::u32string_view kind) {
+    m_book.FileKind = kind;
+    ReadAddressFile();
+}
+
+void PrintRun::OpenImport() {
+    if (!ImportSettingsUsable(m_settings.InportCols)) {
+        m_host.showMessage(kImportSettingsMessage);
+        return;
+    }
+    OpenAddressFile(file_kind::Inport);
+}
+
+void PrintRun::ReadAddressFile() {
+    BusyPointer busy(m_host);
+    const std::optional<std::string> path = m_host.chooseOpenFile(kAddressFileFilter);
+    if (!path) {
+        m_book.FileKind.clear();
+        return;
+    }
+    ReadAddressFileAt(*path);
+}
+
+bool PrintRun::OpenAddressFileAt(std::u32string_view kind, const std::string& path) {
+    if (kind == file_kind::Inport && !ImportSettingsUsable(m_settings.InportCols)) {
+        m_host.showMessage(kImportSettingsMessage);
+        return false;
+    }
+    m_book.FileKind = kind;
+    return ReadAddressFileAt(path);
+}
+
+bool PrintRun::ReadAddressFileAt(const std::string& path) {
+    BusyPointer busy(m_host);
+    // A list that can be read whole is looked at first: the wrong kind or a header row is asked about.
+    std::u32string text;
+    ReadResult read;
+    if (ReadListText(path, text)) {
+        const std::optional<ListToRead> list = AskBeforeReading(text, m_book.FileKind, m_settings, m_host);
+        if (!list) {
+            m_book.FileKind.clear();
+            return false;
+        }
+        m_book.FileKind = list->kind;
+        read = ReadAddressRecords(list->text, list->kind, m_settings.InportCols);
+    } else {
+        read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols);
+    }
+    switch (read.status) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::OpenFailed:
+        m_book.FileKind.clear();
+        return false;
+    case ReadStatus::ReadError:
+        // The list read before stays usable: the book, the counters and the card are left as they were.
+        m_book.FileKind.clear();
+        m_host.showMessage(ReadErrorMessage(read.error));
+        return false;
+    case ReadStatus::RecordLimit:
+        m_book.FileKind.clear();
+        m_host.beep();
+        m_host.showMessage(kRecordLimitMessage);
+        return false;
+    }
+    StoreReadRecords(m_book, read.records);
+    m_printed.assign(AddressBook::kEntries, false);
+    countersChanged();
+    ShowCard(0);
+    if (m_listRead)
+        m_listRead(path);
+    return true;
+}
+
+void PrintRun::PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard) {
+    const int total = m_book.RecordCount.value();
+    if (total <= 0 || first < 1 || last > total || first > last || !AddressBook::isEntryIndex(last - 1)) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    m_book.NowCount.setSignPlace(first);
+    ShowCard(first - 1);
+    const int cards = last - first + 1;
+    auto printOne = [&](int record, const std::vector<TextPlacement>& page) {
+        if (!PrintPageDocument(page))
+            return false;
+        markPrinted(record - 1);
+        if (last > record) {
+            m_book.NowCount.setSignPlace(record + 1);
+            ShowCard(record);
+        }
+        m_book.PrintCount.setSignPlace(m_book.PrintCount.value() + 1);
+        countersChanged();
+        return true;
+    };
+    auto goOn = [&](int record) { return !afterCard || afterCard(record - first + 1, cards); };
+    PrintCardRange(m_book, m_settings, first, last, printOne, goOn);
+}
+
+bool PrintRun::PrintCardDocument(int index) {
+    bool printed = false;
+    PrintCardRange(m_book, m_settings, index + 1, index + 1,
+                   [&](int, const std::vector<TextPlacement>& page) { return printed = PrintPageDocument(page); });
+    if (printed)
+        markPrinted(index);
+    return printed;
+}
+
+bool PrintRun::TestPrint() {
+    if (!m_book.hasCurrentRecord()) {
+        m_host.showMessage(kNoRecordMessage);
+        return false;
+    }
+    // The card shows the pending simple joint name as Print would, but the name stays for the real card.
+    const std::u32string pendingFlag = m_book.KaniRenmeiFlag;
+    const std::vector<TextPlacement> page = PrintCard(m_book.NowCount.value() - 1, m_book, m_settings);
+    m_book.KaniRenmeiFlag = pendingFlag;
+    return PrintPageDocument(page, true);
+}
+
+bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage) {
+    BusyPointer busy(m_host);
+    std::unique_ptr<PageSink> sink = m_target.openDocument();
+    if (!sink) {
+        m_host.showMessage(PrintFailedMessage(m_target.errorText()));
+        return false;
+    }
+    const bool drawn = testPage ? sink->drawTestPage(page) : sink->drawPage(page);
+    if (!drawn || !sink->endDocument()) {
+        m_host.showMessage(PrintFailedMessage(sink->errorText()));
+        return false;
+    }
+    return true;
+}
+
+void PrintRun::markPrinted(int index) {
+    if (!AddressBook::isEntryIndex(index))
+        return;
+    m_printed.resize(AddressBook::kEntries, false);
+    m_printed[size_t(index)] = true;
+}
+
+void PrintRun::countersChanged() {
+    if (m_countersChanged)
+        m_countersChanged();
+}
+
+bool PrintRun::GoTo(int number) {
+    if (!m_book.RecordCount.isSet() || number < 1 || number > m_book.RecordCount.value() ||
+        !AddressBook::isEntryIndex(number - 1))
+        return false;
+    m_book.NowCount.setSignPlace(number);
+    ShowCard(number - 1);
+    return true;
+}
+
+void PrintRun::recordDeleted(int index) {
+    if (index < 0 || size_t(index) >= m_printed.size())
+        return;
+    m_printed.erase(m_printed.begin() + index);
+    m_printed.push_back(false);
+}
+
+bool PrintRun::printedInRun(int index) const {
+    return index >= 0 && size_t(index) < m_printed.size() && m_printed[size_t(index)];
+}
+
+void PrintRun::ShowCard(int index) {
+    {
+        BusyPointer busy(m_host);
+        const bool ofCurrentList = m_book.RecordCount.isSet() && index >= 0 && index < m_book.RecordCount.value() &&
+                                   AddressBook::isEntryIndex(index);
+        if (ofCurrentList)
+            m_preview.DisplayCard(index, m_book, m_settings);
+        else
+            m_preview.ClearCard();
+    }
+    if (m_cardShown)
+        m_cardShown();
+}
+
+} // namespace varnel

@@ -1,0 +1,227 @@
+#include "windows/import_settings_window.h"
+
+#include "host/host.h"
+#include "settings/settings.h"
+#include "ui/window_geometry.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+QString Q(std::u32string_view text) {
+    return QString::fromStdU32String(std::u32string(text));
+}
+
+QLabel* TextPanel(QWidget* parent, const char* name, const QString& text, double l, double t, double w, double h) {
+    auto* panel = PlaceControl(new QLabel(text, parent), name, l, t, w, h);
+    panel->setWordWrap(true);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return panel;
+}
+
+// The designed window, then the sample controls below it.
+constexpr double kDesignedWidth = 5364;
+constexpr double kDesignedHeight = 5868;
+constexpr double kSampleButtonsTop = 5892;
+constexpr double kSampleTableTop = 6312;
+constexpr double kSampleTableHeight = 2316;
+constexpr double kWindowHeight = kSampleTableTop + kSampleTableHeight + 96;
+
+} // namespace
+
+ImportSettingsWindow::ImportSettingsWindow(Settings& settings, Host& host, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_host(host) {
+    setObjectName(QStringLiteral("frmInport"));
+    setWindowTitle(QStringLiteral("インポートファイルの設定"));
+    setModal(true);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(9);
+    setFont(font);
+
+    auto* comCancel = PlaceControl(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "comCancel", 3096, 24, 900, 348);
+    auto* comOK = PlaceControl(new QPushButton(QStringLiteral("OK"), this), "comOK", 4296, 24, 900, 348);
+    for (QPushButton* button : {comCancel, comOK})
+        button->setAutoDefault(false);
+    connect(comOK, &QPushButton::clicked, this, &ImportSettingsWindow::comOK_Click);
+    connect(comCancel, &QPushButton::clicked, this, &ImportSettingsWindow::comCancel_Click);
+
+    auto* ssFrame2 = PlaceControl(new QGroupBox(QStringLiteral("インポートの設定（入力ファイルの形式指定）"), this),
+                                  "SSFrame2", 96, 432, 5172, 5364);
+    TextPanel(ssFrame2, "SSPanel1",
+              QStringLiteral("入力ファイルが標準ﾌｫｰﾏｯﾄ以外の場合ｲﾝﾎﾟｰﾄ機能によりデータの変換処理をサポートします。"),
+              144, 288, 4788, 468);
+    TextPanel(ssFrame2, "SSPanel18(0)", QStringLiteral("※標準ﾌｫｰﾏｯﾄを利用する時、当指は定不要です。"), 336, 720, 4644,
+              264);
+    TextPanel(ssFrame2, "SSPanel18(1)", QStringLiteral("※ﾌｫｰﾏｯﾄの変更が無ければ一度の設定でＯＫ。"), 336, 960, 4548,
+              264);
+    auto* frmSyudo = PlaceControl(new QGroupBox(QStringLiteral("設定"), ssFrame2), "frmSyudo", 96, 1200, 4980, 4044);
+    buildRows(frmSyudo);
+    buildSampleControls();
+
+    setFixedSize(TwipsToPixels(kDesignedWidth), TwipsToPixels(kWindowHeight));
+    load();
+}
+
+void ImportSettingsWindow::buildRows(QWidget* frame) {
+    for (const InportRow& row : kInportRows) {
+        const size_t c = size_t(row.column);
+        TextPanel(frame, row.label, Q(row.caption), row.labelLeft, row.labelTop, 2196, 276);
+        m_panel[c] = PlaceControl(new QLineEdit(frame), row.panel, 2664, row.panelTop, 588, 276);
+        m_panel[c]->setAlignment(Qt::AlignCenter);
+        m_scroll[c] = PlaceControl(new QScrollBar(Qt::Horizontal, frame), row.scroll, 3432, row.scrollTop, 972, 252);
+        m_scroll[c]->setRange(0, kInportMaximum);
+        m_scroll[c]->setSingleStep(1);
+        m_scroll[c]->setPageStep(10);
+        m_scroll[c]->setValue(row.designValue);
+        const int column = row.column;
+        connect(m_scroll[c], &QScrollBar::valueChanged, this, [this, column](int v) { scrInport_Change(column, v); });
+        connect(m_panel[c], &QLineEdit::editingFinished, this, [this, column] { panelTyped(column); });
+    }
+    TextPanel(frame, "labInport2(1)", QStringLiteral("※氏名が別項目の時宛名を（氏）とする。同一の時宛名のみ"), 192, 816,
+              4668, 264);
+    auto* rule = new QFrame(frame);
+    rule->setObjectName(QStringLiteral("linInport"));
+    rule->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    rule->setStyleSheet(QStringLiteral("color: #808080"));
+    rule->setGeometry(TwipsToPixels(360), TwipsToPixels(3120), TwipsToPixels(4560) - TwipsToPixels(360), 1);
+    TextPanel(frame, "labInport(8)", QStringLiteral("項目番号が「ｽﾍﾟｰｽ」の時、その項目は読み込み対象外となります。"),
+              144, 3552, 4692, 396);
+}
+
+void ImportSettingsWindow::buildSampleControls() {
+    auto* comMihon = PlaceControl(new QPushButton(QStringLiteral("見本ファイル..."), this), "comMihon", 96,
+                                  kSampleButtonsTop, 1380, 348);
+    m_comMidasi = PlaceControl(new QPushButton(QStringLiteral("見出しから設定"), this), "comMidasi", 1536,
+                               kSampleButtonsTop, 1380, 348);
+    m_chkInportHeader = PlaceControl(new QCheckBox(QStringLiteral("１行目は見出し"), this), "chkInportHeader", 3060,
+                                     kSampleButtonsTop + 24, 2208, 300);
+    for (QPushButton* button : {comMihon, m_comMidasi})
+        button->setAutoDefault(false);
+    m_comMidasi->setEnabled(false);
+    m_grdMihon = PlaceControl(new QTableWidget(this), "grdMihon", 96, kSampleTableTop, 5172, kSampleTableHeight);
+    m_grdMihon->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdMihon->verticalHeader()->setDefaultSectionSize(20);
+    m_grdMihon->horizontalHeader()->setDefaultSectionSize(64);
+    connect(comMihon, &QPushButton::clicked, this, &ImportSettingsWindow::comMihon_Click);
+    connect(m_comMidasi, &QPushButton::clicked, this, &ImportSettingsWindow::comMidasi_Click);
+}
+
+void ImportSettingsWindow::load() {
+    for (int column = 0; column < kInportColumns; ++column) {
+        const std::u32string& stored = m_settings.InportCols[size_t(column)];
+        m_scroll[size_t(column)]->setValue(InportValueOfText(stored));
+        m_panel[size_t(column)]->setText(Q(stored));
+    }
+    m_chkInportHeader->setChecked(m_settings.InportHeader == U"Y");
+}
+
+void ImportSettingsWindow::scrInport_Change(int column, int value) {
+    m_panel[size_t(column)]->setText(Q(InportPanelText(value)));
+}
+
+void ImportSettingsWindow::panelTyped(int column) {
+    QLineEdit* panel = m_panel[size_t(column)];
+    if (!panel->isModified())
+        return;
+    panel->setModified(false);
+    QScrollBar* scroll = m_scroll[size_t(column)];
+    const int value = TypedInportValue(panel->text().toStdU32String()).value_or(scroll->value());
+    scroll->setValue(value);
+    scrInport_Change(column, value);
+}
+
+InportValues ImportSettingsWindow::values() const {
+    InportValues v{};
+    for (size_t c = 0; c < v.size(); ++c)
+        v[c] = m_scroll[c]->value();
+    return v;
+}
+
+void ImportSettingsWindow::comOK_Click() {
+    // A number still being typed counts, as leaving the panel would have made it count.
+    for (int column = 0; column < kInportColumns; ++column)
+        panelTyped(column);
+    switch (CheckInportOk(values())) {
+    case InportOk::Refuse:
+        m_host.showMessage(kInportRequiredMessage);
+        return;
+    case InportOk::WarnThenStore:
+        m_host.showMessage(kInportNotSetMessage);
+        break;
+    case InportOk::Store:
+        break;
+    }
+    for (size_t c = 0; c < size_t(kInportColumns); ++c)
+        m_settings.InportCols[c] = m_panel[c]->text().toStdU32String();
+    m_settings.InportHeader = m_chkInportHeader->isChecked() ? U"Y" : U"";
+    accept();
+}
+
+void ImportSettingsWindow::comCancel_Click() {
+    reject();
+}
+
+void ImportSettingsWindow::comMihon_Click() {
+    const std::optional<std::string> path = m_host.chooseOpenFile(kAddressFileFilter);
+    if (!path)
+        return;
+    InportSample sample;
+    {
+        BusyPointer busy(m_host);
+        sample = ReadInportSampleFile(*path, kSampleLines);
+    }
+    if (!sample.opened) {
+        m_host.showMessage(kInportSampleUnreadableMessage);
+        return;
+    }
+    showSample(sample);
+}
+
+void ImportSettingsWindow::showSample(const InportSample& sample) {
+    // No item number goes beyond the scroll bars' maximum, so neither does the table.
+    size_t columns = 0;
+    for (const auto& line : sample.lines)
+        columns = std::max(columns, std::min(line.size(), size_t(kInportMaximum)));
+    m_grdMihon->clear();
+    m_grdMihon->setRowCount(int(sample.lines.size()));
+    m_grdMihon->setColumnCount(int(columns));
+    QStringList heads;
+    for (size_t i = 1; i <= columns; ++i)
+        heads << QString::number(i);
+    m_grdMihon->setHorizontalHeaderLabels(heads);
+    for (size_t r = 0; r < sample.lines.size(); ++r) {
+        for (size_t c = 0; c < std::min(sample.lines[r].size(), columns); ++c) {
+            QString text = Q(sample.lines[r][c]);
+            text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            m_grdMihon->setItem(int(r), int(c), new QTableWidgetItem(text));
+        }
+    }
+    m_headerValues = sample.lines.empty() ? std::nullopt : InportValuesFromHeader(sample.lines.front());
+    m_comMidasi->setEnabled(m_headerValues.has_value());
+}
+
+void ImportSettingsWindow::comMidasi_Click() {
+    if (!m_headerValues)
+        return;
+    for (size_t c = 0; c < size_t(kInportColumns); ++c) {
+        m_scroll[c]->setValue((*m_headerValues)[c]);
+        scrInport_Change(int(c), m_scroll[c]->value());
+    }
+    // A sample whose first line names the columns is a list with a header line.
+    m_chkInportHeader->setChecked(true);
+}
+
+} // namespace varnel

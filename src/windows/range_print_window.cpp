@@ -1,0 +1,162 @@
+#include "windows/range_print_window.h"
+
+#include "data/address_book.h"
+#include "host/host.h"
+#include "run/print_run.h"
+#include "text/number_text.h"
+#include "ui/window_geometry.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace varnel {
+
+namespace {
+
+QString Q(std::u32string_view text) {
+    return QString::fromStdU32String(std::u32string(text));
+}
+
+QLabel* ValuePanel(QWidget* frame, const char* name, double left, double top) {
+    auto* panel = PlaceControl(new QLabel(frame), name, left, top, 588, 276);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    return panel;
+}
+
+QScrollBar* RangeScrollBar(QWidget* frame, const char* name, double left, double top) {
+    auto* bar = PlaceControl(new QScrollBar(Qt::Horizontal, frame), name, left, top, 972, 252);
+    bar->setRange(1, kRangeScrollMaximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(10);
+    bar->setValue(1);
+    // The panels only show, so the range is chosen from the keyboard on the bars themselves; a scroll bar's
+    // keys are inverted by default, and here Right must mean a higher number.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setInvertedControls(false);
+    return bar;
+}
+
+int PanelNumber(const QLabel* panel) {
+    return RoundToInt(NumberValue(panel->text().toStdU32String()));
+}
+
+} // namespace
+
+QString RangeProgressText(int n, int m) {
+    return QStringLiteral("%1 / %2 枚目を印刷中").arg(n).arg(m);
+}
+
+RangePrintWindow::RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host, QWidget* parent)
+    : QDialog(parent), m_run(run), m_book(book), m_host(host) {
+    setObjectName(QStringLiteral("frmRenzoku"));
+    setWindowTitle(QStringLiteral("連続印刷"));
+    setModal(true);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(9);
+    setFont(font);
+
+    auto* comCancel = PlaceControl(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "comCancel", 1344, 48, 900, 348);
+    auto* comOK = PlaceControl(new QPushButton(QStringLiteral("ＯＫ"), this), "comOK", 2472, 48, 900, 348);
+    comOK->setDefault(true);
+
+    auto* frame = PlaceControl(new QGroupBox(QStringLiteral("連続印刷の範囲"), this), "SSFrame1", 144, 456, 3204, 1476);
+    PlaceControl(new QLabel(QStringLiteral("開　始　："), frame), "SSPanel4", 168, 432, 1020, 276);
+    m_txtRezokStart = ValuePanel(frame, "txtRezokStart", 1296, 456);
+    m_scrRezokStart = RangeScrollBar(frame, "scrRezokStart", 2040, 480);
+    PlaceControl(new QLabel(QStringLiteral("終　了　："), frame), "SSPanel1", 216, 936, 948, 276);
+    m_txtRezokEnd = ValuePanel(frame, "txtRezokEnd", 1296, 936);
+    m_scrRezokEnd = RangeScrollBar(frame, "scrRezokEnd", 2040, 960);
+
+    connect(comOK, &QPushButton::clicked, this, &RangePrintWindow::comOK_Click);
+    connect(comCancel, &QPushButton::clicked, this, &RangePrintWindow::comCancel_Click);
+    connect(m_scrRezokStart, &QScrollBar::valueChanged, this, &RangePrintWindow::scrRezokStart_Change);
+    connect(m_scrRezokEnd, &QScrollBar::valueChanged, this, &RangePrintWindow::scrRezokEnd_Change);
+
+    setFixedSize(TwipsToPixels(3504), TwipsToPixels(2088));
+    load();
+}
+
+bool RangePrintWindow::recordsLoaded() const {
+    return m_book.RecordCount.value() > 0;
+}
+
+void RangePrintWindow::load() {
+    if (!recordsLoaded())
+        return;
+    const int count = m_book.RecordCount.value();
+    m_scrRezokStart->setValue(1);
+    m_txtRezokStart->setText(Q(SignPlaceText(m_scrRezokStart->value())));
+    m_scrRezokStart->setMaximum(count);
+    m_scrRezokEnd->setMaximum(std::max(count, m_scrRezokEnd->maximum()));
+    m_scrRezokEnd->setValue(count);
+    m_txtRezokEnd->setText(Q(SignPlaceText(m_scrRezokEnd->value())));
+    m_scrRezokEnd->setMaximum(count);
+}
+
+// The two bounds follow each other, so the start can never pass the end.
+void RangePrintWindow::scrRezokStart_Change(int value) {
+    if (!recordsLoaded())
+        return;
+    m_txtRezokStart->setText(Q(SignPlaceText(value)));
+    m_scrRezokEnd->setMinimum(value);
+}
+
+void RangePrintWindow::scrRezokEnd_Change(int value) {
+    if (!recordsLoaded())
+        return;
+    m_txtRezokEnd->setText(Q(SignPlaceText(value)));
+    m_scrRezokStart->setMaximum(value);
+}
+
+void RangePrintWindow::comCancel_Click() {
+    reject();
+}
+
+void RangePrintWindow::comOK_Click() {
+    if (m_txtRezokStart->text().isEmpty()) {
+        m_host.showMessage(kNoRecordMessage);
+        accept();
+        return;
+    }
+    const int first = PanelNumber(m_txtRezokStart);
+    const int last = PanelNumber(m_txtRezokEnd);
+    const int cards = last - first + 1;
+    if (cards > 1) {
+        m_progress = new QProgressDialog(RangeProgressText(1, cards), QStringLiteral("中止"), 0, cards, this);
+        m_progress->setObjectName(QStringLiteral("prgRenzoku"));
+        m_progress->setWindowTitle(windowTitle());
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        // Esc closes the dialog; it stops the run as 中止 does.
+        connect(m_progress, &QDialog::rejected, m_progress, &QProgressDialog::cancel);
+        m_progress->setValue(0);
+        m_progress->show();
+    }
+    m_run.PrintRange(first, last, [this](int done, int total) { return cardDone(done, total); });
+    if (m_progress) {
+        m_progress->close();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+    accept();
+}
+
+bool RangePrintWindow::cardDone(int done, int total) {
+    if (!m_progress)
+        return true;
+    if (done < total)
+        m_progress->setLabelText(RangeProgressText(done + 1, total));
+    // A modal progress dialog takes the user's clicks (and repaints the main window) while it is set.
+    m_progress->setValue(done);
+    return !m_progress->wasCanceled();
+}
+
+} // namespace varnel
