@@ -1,15 +1,15 @@
 // Every writer of the program on a disk that is full: the list, the settings, a card into the PDF folder,
 // `print --pdf` and `preview --png`. Each says that it failed, keeps the file that was there byte for byte,
 // counts nothing and leaves nothing beside it. Each row runs on a small file system of its own.
-#include "app/print_run.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
 #include "data/address_file.h"
 #include "data/file_io.h"
+#include "run/print_run.h"
 #include "settings/settings_file.h"
 
-#include "scripted_host.h"
 #include "support/private_mount.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 #include <QGuiApplication>

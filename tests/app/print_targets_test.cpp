@@ -3,7 +3,7 @@
 // one folder never replace each other's cards.
 #include "app/print_targets.h"
 
-#include "app/pdf_card_names.h"
+#include "run/pdf_card_names.h"
 
 #include "print/text_placement.h"
 #include "support/scripted_host.h"
