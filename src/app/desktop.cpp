@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 
 #include "app/desktop_options.h"
+#include "app/exit_signals.h"
 #include "app/list_handoff.h"
 #include "app/main_window.h"
 #include "app/print_targets.h"
@@ -77,6 +78,7 @@ int RunDesktop(int argc, char** argv) {
     host.setParent(&window);
     if (!window.startUp())
         return 1;
+    ExitSignals exitSignals([&window] { window.endWithoutQuestions(); });
     ListHandoffServer handoff([&window](const HandedList& handed) { OpenHandedList(window, handed); });
     handoff.listen(HandoffServerName(settingsPath), claim == SingleInstance::Claim::Acquired);
     window.show();

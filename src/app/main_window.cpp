@@ -142,7 +142,7 @@ QFrame* EtchedRule(QWidget* parent, const char* name, int x, int y, int width) {
 } // namespace
 
 MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std::string settingsPath, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_host(host), m_settingsPath(std::move(settingsPath)),
+    : QMainWindow(parent), m_state(state), m_host(host), m_settingsWriter(host, std::move(settingsPath)),
       m_run(state.book, state.settings, state.preview, host, target) {
     setObjectName(QStringLiteral("frmVARNEL"));
     setWindowTitle(Q(kProgramTitle));
@@ -161,7 +161,7 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
 
     // The session manager may end the program without closing the window.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, [this] { storePositionAndSave(); });
+        connect(app, &QGuiApplication::commitDataRequest, this, [this] { saveSettings(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -300,15 +300,16 @@ bool MainWindow::startUp() {
     // The defaults take the window's own place, which is the designed one until the settings move it.
     move(TwipsToPixels(kDesignLeft), TwipsToPixels(kDesignTop));
     const SettingsLoadResult loaded = InitSettings(m_state.settings, m_state.book, PixelsToTwips(pos().y()),
-                                                   PixelsToTwips(pos().x()), m_settingsPath);
+                                                   PixelsToTwips(pos().x()), settingsPath());
     if (loaded.status == SettingsLoad::Failed) {
-        m_host.showMessage(SettingsErrorMessage(loaded.error));
+        m_host.showMessage(loaded.error == kSettingsCannotWrite ? SettingsWriteFailureMessage(settingsPath())
+                                                                : SettingsErrorMessage(loaded.error));
         // A file that is missing and cannot be created (a read-only folder) only costs the saved settings:
         // the program goes on with the defaults. A file that is there but unusable must be repaired first,
         // and is left exactly as it is.
         if (loaded.error != kSettingsCannotWrite)
             return false;
-        m_saveFailureShown = true;
+        m_settingsWriter.failureShown();
     }
     setListVisible(m_state.settings.ListVisible == U"Y");
     rebuildRecentMenu();
@@ -411,9 +412,7 @@ void MainWindow::menGoTo_Click() {
     goToRecordIndex(dialog.intValue() - 1);
 }
 
-void MainWindow::storePositionAndSave() {
-    if (!m_started)
-        return;
+void MainWindow::storePosition() {
     m_state.settings.WinTop = PlainNumberText(PixelsToTwips(pos().y()));
     m_state.settings.WinLeft = PlainNumberText(PixelsToTwips(pos().x()));
     // The designed size stays empty, as a file that never knew the size has it.
@@ -421,11 +420,23 @@ void MainWindow::storePositionAndSave() {
     const bool designed = client == designedClientSize();
     m_state.settings.WinWidth = designed ? std::u32string() : PlainNumberText(PixelsToTwips(client.width()));
     m_state.settings.WinHeight = designed ? std::u32string() : PlainNumberText(PixelsToTwips(client.height()));
-    const int error = SaveSettings(m_state.settings, m_settingsPath);
-    if (error != kSettingsOk && !m_saveFailureShown) {
-        m_saveFailureShown = true;
-        m_host.showMessage(SettingsErrorMessage(error));
+}
+
+void MainWindow::saveSettings() {
+    // A window whose start failed never writes the file: it may be one the user must repair first.
+    if (!m_started)
+        return;
+    storePosition();
+    m_settingsWriter.write(m_state.settings);
+}
+
+void MainWindow::endWithoutQuestions() {
+    if (!m_saved) {
+        m_saved = true;
+        saveSettings();
     }
+    // Leaves every event loop, a modal window's too.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -436,7 +447,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (!m_saved) {
         m_saved = true;
-        storePositionAndSave();
+        saveSettings();
     }
     event->accept();
 }

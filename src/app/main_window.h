@@ -4,6 +4,7 @@
 #pragma once
 
 #include "run/print_run.h"
+#include "settings/settings_writer.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -45,7 +46,16 @@ public:
     PrintRun& printRun() { return m_run; }
     ProgramState& state() { return m_state; }
     Host& host() { return m_host; }
-    const std::string& settingsPath() const { return m_settingsPath; }
+    const std::string& settingsPath() const { return m_settingsWriter.path(); }
+
+    // The one settings writer of this run (a failure is shown once per run).
+    SettingsWriter& settingsWriter() { return m_settingsWriter; }
+    // The settings as they are now, with the window's place and size, into the settings file through the
+    // one writer: the ＯＫ of the settings dialog and of the import window call it, as exit does.
+    void saveSettings();
+    // The exit steps of 終了 without any question, for SIGTERM, SIGHUP and SIGINT: the settings are written,
+    // unsaved list edits are let go (the list file stays as it was), and the program ends.
+    void endWithoutQuestions();
 
     // The counter panels from the book's counters, and the record list from the book.
     void refreshCounters();
@@ -110,13 +120,13 @@ private:
     void resizeToStoredSize();
     void rememberRecentFile(const std::string& path);
     void rebuildRecentMenu();
-    // Exit: the position into WinTop / WinLeft as plain number texts of twips, then the settings file.
-    void storePositionAndSave();
+    // The position into WinTop / WinLeft as plain number texts of twips, the size into WinWidth / WinHeight.
+    void storePosition();
     void cardShown();
 
     ProgramState& m_state;
     Host& m_host;
-    std::string m_settingsPath;
+    SettingsWriter m_settingsWriter;
     PrintRun m_run;
 
     // The client area: the row of card, counter column and record list, and below it whatever reports on
@@ -141,8 +151,6 @@ private:
 
     bool m_started = false;
     bool m_saved = false;
-    // The settings file could not be created at start; saying so again at exit would tell nothing new.
-    bool m_saveFailureShown = false;
 };
 
 } // namespace varnel

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 class DesktopStartTest : public QObject {
     Q_OBJECT
 
@@ -16,6 +19,7 @@ private slots:
     void oneProgramPerSettingsFile();
     void aSecondStartHandsItsListToTheFirst();
     void withoutOptionsTheSettingsGoToTheConfigurationFolder();
+    void anEndingSignalWritesTheSettings();
 
 private:
     static QProcessEnvironment Environment(bool withDisplay) {
@@ -155,6 +159,44 @@ void DesktopStartTest::aSecondStartHandsItsListToTheFirst() {
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program as 終了 does, without questions: a list opened since the start
+// is among the recent lists of the settings file afterwards.
+void DesktopStartTest::anEndingSignalWritesTheSettings() {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("varnel32.ini"));
+        const QStringList args = {QStringLiteral("--settings"), settings, QStringLiteral("--pdf-dir"),
+                                  dir.filePath("pdfs")};
+        QProcess first;
+        first.setProcessEnvironment(Environment(true));
+        first.start(QStringLiteral(VARNEL_PROGRAM), args);
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 15000);
+        QFile created(settings);
+        QVERIFY(created.open(QIODevice::ReadOnly));
+        QVERIFY(!created.readAll().contains("list.csv"));
+
+        // The changed setting: a list handed over, which becomes the newest of the recent lists.
+        const QString list = dir.filePath(QStringLiteral("list.csv"));
+        QVERIFY(QFile::copy(QStringLiteral(VARNEL_FIXTURES "/app/three_records.csv"), list));
+        QProcess second;
+        second.setProcessEnvironment(Environment(true));
+        second.start(QStringLiteral(VARNEL_PROGRAM),
+                     args + QStringList{QStringLiteral("--kind"), QStringLiteral("standard"), list});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitCode(), 0);
+        QTest::qWait(200); // the handed list opens in the first program's next turn of its event loop
+
+        ::kill(pid_t(first.processId()), signal);
+        QVERIFY(first.waitForFinished(15000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QFile written(settings);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY2(written.readAll().contains(QFile::encodeName(list)), qPrintable(QString::number(signal)));
+    }
 }
 
 QTEST_GUILESS_MAIN(DesktopStartTest)
