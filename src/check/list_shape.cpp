@@ -2,6 +2,7 @@
 
 #include "data/address_book.h"
 #include "data/file_io.h"
+#include "data/import_headings.h"
 #include "data/quoted_items.h"
 #include "settings/settings.h"
 #include "text/codec.h"
@@ -88,45 +89,6 @@ const Line* FirstLine(const std::vector<Line>& lines, std::u32string_view text) 
     return nullptr;
 }
 
-int ItemNumber(const std::u32string& text) {
-    const double v = RoundHalfEven(NumberValue(text));
-    return v < 0 || v > 1e6 ? 0 : int(v);
-}
-
-bool HoldsDigit(std::u32string_view item) {
-    return std::any_of(item.begin(), item.end(),
-                       [](char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); });
-}
-
-// Words that title a column of an address list; a title holds one of them (氏名, 住所1, 郵便番号, ...).
-constexpr std::u32string_view kTitleParts[] = {
-    U"氏名", U"名前",     U"宛名",     U"郵便番号", U"〒",   U"住所", U"勤務先", U"会社", U"連名",
-    U"敬称", U"ふりがな", U"フリガナ", U"電話",     U"番地", U"所属", U"部署",   U"役職",
-};
-// Titles too short to look for inside other words.
-constexpr std::u32string_view kWholeTitles[] = {U"姓", U"名", U"郵便", U"名字", U"苗字", U"NAME", U"ZIP", U"ADDRESS"};
-
-bool NamesAColumn(const std::u32string& item) {
-    // Compared full-width and upper-case, so "住所1" and "住所１", "name" and "Name" read alike.
-    std::u32string t = HanToZen(Trim(item));
-    for (char32_t& c : t)
-        if (c >= U'ａ' && c <= U'ｚ')
-            c -= U'ａ' - U'Ａ';
-    for (std::u32string_view part : kTitleParts)
-        if (t.find(HanToZen(part)) != std::u32string::npos)
-            return true;
-    for (std::u32string_view whole : kWholeTitles)
-        if (t == HanToZen(whole))
-            return true;
-    return false;
-}
-
-int PostNoItemIndex(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols) {
-    if (kind == file_kind::Inport)
-        return ItemNumber(inportCols[1]) - 1;
-    return 1;
-}
-
 } // namespace
 
 std::vector<int> LineItemCounts(std::u32string_view text) {
@@ -157,7 +119,7 @@ std::u32string_view WithoutFirstLine(std::u32string_view text) {
 
 int KindItemCount(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols) {
     if (kind == file_kind::Inport)
-        return ItemNumber(inportCols[7]);
+        return InportFirstItem(inportCols[7]);
     return StandardItemCount(kind);
 }
 
@@ -206,15 +168,11 @@ LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
     return finding;
 }
 
-bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view kind,
-                        const std::array<std::u32string, 9>& inportCols) {
-    const std::vector<std::u32string> items = FirstLineItems(text);
-    if (items.empty())
-        return false;
-    const int postNo = PostNoItemIndex(kind, inportCols);
-    if (postNo >= 0 && size_t(postNo) < items.size() && HoldsDigit(items[size_t(postNo)]))
-        return false;
-    return std::any_of(items.begin(), items.end(), NamesAColumn);
+bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view /*kind*/,
+                        const std::array<std::u32string, 9>& /*inportCols*/) {
+    // The same rule as 見出しから設定's, whatever the kind: a list's own columns do not make a heading more
+    // or less of one.
+    return IsHeaderLine(FirstLineItems(text));
 }
 
 std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kind, const Settings& settings) {

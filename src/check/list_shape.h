@@ -38,7 +38,7 @@ struct LayoutFinding {
 LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
                          const std::array<std::u32string, 9>& inportCols);
 
-// The first line's postcode item holds no digit and one of its items names a column.
+// The first line names two import fields or more and holds no postcode-like value (IsHeaderLine).
 bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view kind,
                         const std::array<std::u32string, 9>& inportCols);
 

@@ -1,6 +1,7 @@
 #include "data/address_file.h"
 
 #include "data/file_io.h"
+#include "data/import_settings.h"
 #include "data/quoted_items.h"
 #include "text/codec.h"
 #include "text/conversion.h"
@@ -24,9 +25,31 @@ Field SixthField(std::u32string_view kind) {
     return nullptr;
 }
 
+// A line break inside a quoted item: an address line keeps it; in the name, postcode, workplace and joint name
+// it would break the column, so it becomes one ideographic space.
+void LineBreaksToSpace(std::u32string& text) {
+    if (text.find_first_of(U"\r\n") == std::u32string::npos)
+        return;
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\r' || c == U'\n') {
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+                ++i;
+            out.push_back(U'\u3000');
+        } else {
+            out.push_back(c);
+        }
+    }
+    text = std::move(out);
+}
+
 // The widths a card needs: a half-width postcode, every other field full-width (fields a layout does not
 // carry are empty and stay so).
 void BringToCardWidths(AddressRecord& r) {
+    for (std::u32string* f : {&r.Name, &r.PostNo, &r.Kinmu, &r.Renmei})
+        LineBreaksToSpace(*f);
     r.PostNo = ZenToHan(r.PostNo);
     for (std::u32string* f : {&r.Name, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei})
         *f = HanToZen(*f);
@@ -59,25 +82,55 @@ bool ReadStandardRecord(QuotedItemReader& reader, std::u32string_view kind, Addr
     return true;
 }
 
-struct ImportMapping {
-    // Item numbers in the order that decides which field gets an item claimed twice.
-    std::array<int, 8> itemOf{};
-    int itemsPerRecord = 0;
-};
+// The fields an import fills, in the order that decides which field gets an item claimed twice: Name, PostNo,
+// Addr1, Addr2, Addr3, Kinmu, Renmei, given name.
+constexpr int kColumnOrder[] = {0, 1, 2, 3, 4, 5, 6, 8};
+constexpr size_t kTargets = std::size(kColumnOrder);
+constexpr size_t kNameTarget = 0;
+constexpr size_t kKinmuTarget = 5;
+constexpr size_t kRenmeiTarget = 6;
+constexpr size_t kGivenTarget = 7;
 
-int ItemNumber(const std::u32string& text) {
-    double v = RoundHalfEven(NumberValue(text));
-    return v < 0 || v > 1e6 ? 0 : int(v);
-}
+struct ImportMapping {
+    // The slots each field joins, in order: one slot per item that some field reads.
+    std::array<std::vector<int>, kTargets> slotsOf;
+    int itemsPerRecord = 0;
+    std::vector<int> slotOfItem; // by item number, 1 to itemsPerRecord: the slot, or -1 when no field reads it
+    int slots = 0;
+};
 
 ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols) {
     ImportMapping m;
-    // Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei, given name.
-    static constexpr int kColumnOrder[] = {0, 1, 2, 3, 4, 5, 6, 8};
-    for (size_t i = 0; i < 8; ++i)
-        m.itemOf[i] = ItemNumber(cols[size_t(kColumnOrder[i])]);
-    m.itemsPerRecord = ItemNumber(cols[7]);
+    m.itemsPerRecord = InportFirstItem(cols[7]);
+    m.slotOfItem.assign(size_t(std::max(m.itemsPerRecord, 0)) + 1, -1);
+    for (size_t k = 0; k < kTargets; ++k) {
+        for (int item : InportItemsOfText(cols[size_t(kColumnOrder[k])])) {
+            // An item beyond the record leaves its field empty; one an earlier field took is that field's.
+            if (item > m.itemsPerRecord || m.slotOfItem[size_t(item)] >= 0)
+                continue;
+            m.slotOfItem[size_t(item)] = m.slots;
+            m.slotsOf[k].push_back(m.slots++);
+        }
+    }
     return m;
+}
+
+// A field's value: a single item as it stands; several trimmed and joined by `separator`, empty ones left out.
+void JoinSlots(const std::vector<int>& slots, const std::vector<std::u32string>& values, std::u32string_view separator,
+               std::u32string& out, size_t from = 0) {
+    out.clear();
+    if (slots.size() == from + 1) {
+        out = values[size_t(slots[from])];
+        return;
+    }
+    for (size_t i = from; i < slots.size(); ++i) {
+        const std::u32string part = Trim(values[size_t(slots[i])]);
+        if (part.empty())
+            continue;
+        if (!out.empty())
+            out += separator;
+        out += part;
+    }
 }
 
 // A list that keeps surname and given name apart (a spreadsheet's export) holds the joint name as a bare given
@@ -90,22 +143,25 @@ void AlignJointNameWithGivenName(std::u32string& renmei, size_t surnameLength) {
     renmei.insert(0, surnameLength, U'\u3000');
 }
 
-bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, AddressRecord& r, int& error) {
+// One record from the values of the items its fields read.
+void ComposeImportRecord(const ImportMapping& m, const std::vector<std::u32string>& values, AddressRecord& r) {
     r = AddressRecord{};
+    std::u32string* targets[] = {&r.Name, &r.PostNo, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei};
+    for (size_t k = 1; k < kGivenTarget; ++k)
+        JoinSlots(m.slotsOf[k], values, k == kRenmeiTarget ? U"／" : k == kKinmuTarget ? U"\u3000" : U"", *targets[k]);
+    // A joined name is a surname and a given name: the first item, then the others with the given-name item.
+    const std::vector<int>& name = m.slotsOf[kNameTarget];
     std::u32string given;
-    std::u32string* targets[] = {&r.Name, &r.PostNo, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei, &given};
-    std::u32string item;
-    for (int i = 1; i <= m.itemsPerRecord; ++i) {
-        if (!ReadItem(reader, item, error))
-            return false;
-        for (size_t k = 0; k < 8; ++k) {
-            if (m.itemOf[k] == i) {
-                *targets[k] = item;
-                break;
-            }
-        }
+    if (!name.empty()) {
+        r.Name = values[size_t(name.front())];
+        std::vector<int> givenSlots(name.begin() + 1, name.end());
+        givenSlots.insert(givenSlots.end(), m.slotsOf[kGivenTarget].begin(), m.slotsOf[kGivenTarget].end());
+        JoinSlots(givenSlots, values, U"", given);
+    } else {
+        JoinSlots(m.slotsOf[kGivenTarget], values, U"", given);
     }
-    std::u32string t = Trim(given);
+    LineBreaksToSpace(given);
+    const std::u32string t = Trim(given);
     const size_t surname = Trim(r.Name).size();
     if (t.size() == 1)
         r.Name += U"\u3000" + t;
@@ -113,7 +169,33 @@ bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, AddressR
         r.Name += t;
     AlignJointNameWithGivenName(r.Renmei, t.empty() ? 0 : surname);
     BringToCardWidths(r);
+}
+
+bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, std::vector<std::u32string>& values,
+                      std::u32string& scratch, AddressRecord& r, int& error) {
+    for (int i = 1; i <= m.itemsPerRecord; ++i) {
+        const int slot = m.slotOfItem[size_t(i)];
+        if (!ReadItem(reader, slot >= 0 ? values[size_t(slot)] : scratch, error))
+            return false;
+    }
+    ComposeImportRecord(m, values, r);
     return true;
+}
+
+// One record from one line: a short line is read as if its missing items were empty, the items past the
+// record are left out.
+void ImportRecordOfLine(const ImportMapping& m, const std::vector<std::u32string>& line,
+                        std::vector<std::u32string>& values, AddressRecord& r) {
+    for (int i = 1; i <= m.itemsPerRecord; ++i) {
+        const int slot = m.slotOfItem[size_t(i)];
+        if (slot < 0)
+            continue;
+        if (size_t(i) <= line.size())
+            values[size_t(slot)] = line[size_t(i) - 1];
+        else
+            values[size_t(slot)].clear();
+    }
+    ComposeImportRecord(m, values, r);
 }
 
 } // namespace
@@ -127,46 +209,57 @@ int StandardItemCount(std::u32string_view kind) {
 }
 
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
-                              const std::array<std::u32string, 9>& inportCols) {
+                              const std::array<std::u32string, 9>& inportCols, bool recordPerLine) {
     ReadResult result;
     const bool isImport = kind == file_kind::Inport;
     const ImportMapping mapping = isImport ? MakeImportMapping(inportCols) : ImportMapping{};
+    std::vector<std::u32string> values(size_t(mapping.slots));
+    std::u32string scratch;
+    std::vector<std::u32string> line;
     QuotedItemReader reader(text);
     AddressRecord record;
     int error = kAddrOk;
+    auto fail = [&](ReadStatus status, int code) {
+        result.status = status;
+        result.error = code;
+        result.records.clear();
+        return result;
+    };
     while (!reader.atEnd()) {
         // An import that reads no items per record would never move on; it is a file of no records.
         if (isImport && mapping.itemsPerRecord <= 0)
             break;
-        bool ok = isImport ? ReadImportRecord(reader, mapping, record, error)
-                           : ReadStandardRecord(reader, kind, record, error);
-        if (!ok) {
-            result.status = ReadStatus::ReadError;
-            result.error = error;
-            result.records.clear();
-            return result;
+        if (isImport && recordPerLine) {
+            const QuotedItemReader::Status status = reader.nextLine(line);
+            if (status == QuotedItemReader::Status::End)
+                break;
+            if (status == QuotedItemReader::Status::UnterminatedQuote)
+                return fail(ReadStatus::ReadError, kAddrUnterminatedQuote);
+            ImportRecordOfLine(mapping, line, values, record);
+        } else {
+            const bool ok = isImport ? ReadImportRecord(reader, mapping, values, scratch, record, error)
+                                     : ReadStandardRecord(reader, kind, record, error);
+            if (!ok)
+                return fail(ReadStatus::ReadError, error);
         }
         result.records.push_back(std::move(record));
-        if (result.records.size() > size_t(AddressBook::kFileRecordLimit)) {
-            result.status = ReadStatus::RecordLimit;
-            result.records.clear();
-            return result;
-        }
+        if (result.records.size() > size_t(AddressBook::kFileRecordLimit))
+            return fail(ReadStatus::RecordLimit, kAddrOk);
     }
     return result;
 }
 
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
-                                      const std::array<std::u32string, 9>& inportCols) {
+                                      const std::array<std::u32string, 9>& inportCols, bool recordPerLine) {
     std::string bytes;
     ReadResult failed;
     switch (ReadFileBytes(path, bytes)) {
     case ReadFileStatus::Ok:
-        return ReadAddressRecords(DecodeFileText(bytes), kind, inportCols);
+        return ReadAddressRecords(DecodeFileText(bytes), kind, inportCols, recordPerLine);
     case ReadFileStatus::TooLarge: {
         // A long list of ordinary records passes the record limit well inside the part that was read; say so
         // rather than call it unreadable.
-        ReadResult head = ReadAddressRecords(DecodeFileText(bytes), kind, inportCols);
+        ReadResult head = ReadAddressRecords(DecodeFileText(bytes), kind, inportCols, recordPerLine);
         if (head.status == ReadStatus::RecordLimit)
             return head;
         failed.status = ReadStatus::ReadError;

@@ -36,11 +36,14 @@ struct ReadResult {
 // Items per record of a standard kind (5 or 6), or 0 when `kind` is not one.
 int StandardItemCount(std::u32string_view kind);
 
-// Reads the records of `text` in the layout of `kind`, using `inportCols` for the import kind.
+// Reads the records of `text` in the layout of `kind`, using `inportCols` for the import kind. An import read
+// `recordPerLine` (a list under a header line) takes one record from each line that holds an item: a short
+// line as if its missing items were empty, a long one without the items past the record; otherwise records
+// follow each other whatever the lines.
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
-                              const std::array<std::u32string, 9>& inportCols);
+                              const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false);
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
-                                      const std::array<std::u32string, 9>& inportCols);
+                                      const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false);
 
 // A good read into the book: entries 0..n-1 overwritten, the counters start a new print run.
 void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& records);

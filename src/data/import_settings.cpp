@@ -10,43 +10,7 @@
 
 namespace varnel {
 
-namespace {
-
-// What a header cell names: an InportCols index, or a surname (which stands for the name column and brings
-// the given name with it). The most specific words come first: a joint-name cell "宛名連名" must not be taken
-// for the addressee's "宛名".
-constexpr int kNoColumn = -1;
-constexpr int kSurname = -2;
-constexpr int kGivenName = 8;
-
-bool NamedBy(std::u32string_view cell, std::initializer_list<std::u32string_view> words) {
-    return std::any_of(words.begin(), words.end(), [&](std::u32string_view w) { return cell.starts_with(w); });
-}
-
-int ColumnNamedBy(std::u32string_view rawCell) {
-    const std::u32string cell = Trim(rawCell);
-    if (cell == U"姓")
-        return kSurname;
-    if (cell == U"名")
-        return kGivenName;
-    if (cell == U"住所")
-        return 2;
-    struct Words {
-        int column;
-        std::initializer_list<std::u32string_view> words;
-    };
-    static const Words kWords[] = {
-        {6, {U"連名", U"宛名連名"}}, {0, {U"氏名", U"名前", U"宛名"}}, {1, {U"郵便番号", U"〒"}},
-        {2, {U"住所1", U"住所１"}},  {3, {U"住所2", U"住所２"}},       {4, {U"住所3", U"住所３"}},
-        {5, {U"会社", U"勤務先"}},
-    };
-    for (const Words& w : kWords)
-        if (NamedBy(cell, w.words))
-            return w.column;
-    return kNoColumn;
-}
-
-} // namespace
+namespace {} // namespace
 
 const std::array<InportRow, kInportColumns> kInportRows = {{
     {0, "labInport(0)", "txtInport(0)", "scrInport(0)", U"宛　　名の項目番号：", 360, 240, 216, 240, 1},
@@ -81,6 +45,87 @@ std::optional<int> TypedInportValue(std::u32string_view typed) {
     return int(value);
 }
 
+namespace {
+
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\u3000';
+}
+
+bool IsPlus(char32_t c) {
+    return c == U'+' || c == U'＋';
+}
+
+} // namespace
+
+InportItems InportItemsOfText(std::u32string_view text) {
+    InportItems items;
+    const int first = InportFirstItem(text);
+    if (first == 0)
+        return items;
+    items.push_back(first);
+    size_t pos = text.find_first_of(U"+＋");
+    while (pos != std::u32string_view::npos) {
+        size_t next = pos + 1;
+        while (next < text.size() && IsBlank(text[next]))
+            ++next;
+        long long value = 0;
+        size_t digits = next;
+        while (digits < text.size() && text[digits] >= U'0' && text[digits] <= U'9')
+            value = std::min<long long>(value * 10 + (text[digits++] - U'0'), 1000000);
+        if (digits == next)
+            break;
+        if (value > 0 && value <= 1000000)
+            items.push_back(int(value));
+        pos = digits;
+        while (pos < text.size() && IsBlank(text[pos]))
+            ++pos;
+        if (pos >= text.size() || !IsPlus(text[pos]))
+            break;
+    }
+    return items;
+}
+
+int InportFirstItem(std::u32string_view text) {
+    const double v = RoundHalfEven(NumberValue(text));
+    return v < 0 || v > 1e6 ? 0 : int(v);
+}
+
+std::u32string InportItemsText(const InportItems& items) {
+    std::u32string text;
+    for (int item : items) {
+        if (item <= 0)
+            continue;
+        text += text.empty() ? InportPanelText(item) : U"+" + PlainNumberText(item);
+    }
+    return text;
+}
+
+std::optional<InportItems> TypedInportItems(std::u32string_view typed) {
+    const std::u32string text = ZenToHan(typed);
+    std::vector<std::u32string_view> parts;
+    for (size_t begin = 0;;) {
+        const size_t plus = text.find(U'+', begin);
+        parts.push_back(std::u32string_view(text).substr(begin, plus == std::u32string::npos ? plus : plus - begin));
+        if (plus == std::u32string::npos)
+            break;
+        begin = plus + 1;
+    }
+    InportItems items;
+    for (std::u32string_view part : parts) {
+        const std::optional<int> value = TypedInportValue(part);
+        if (!value)
+            return std::nullopt;
+        // An empty panel clears the setting; an empty part of a join ("4+", "4++5") is a typing slip.
+        if (*value == 0) {
+            if (parts.size() > 1)
+                return std::nullopt;
+            continue;
+        }
+        items.push_back(*value);
+    }
+    return items;
+}
+
 InportOk CheckInportOk(const InportValues& values) {
     const int required[] = {values[0], values[1], values[2], values[7]};
     const int zeros = int(std::count(std::begin(required), std::end(required), 0));
@@ -108,33 +153,6 @@ InportSample ReadInportSampleFile(const std::string& path, int maxLines) {
     default:
         return {};
     }
-}
-
-std::optional<InportValues> InportValuesFromHeader(const std::vector<std::u32string>& cells) {
-    InportValues values{};
-    std::vector<int> named;
-    for (const std::u32string& cell : cells)
-        named.push_back(ColumnNamedBy(cell));
-    if (std::all_of(named.begin(), named.end(), [](int c) { return c == kNoColumn; }))
-        return std::nullopt;
-    bool surnameFirst = false;
-    for (size_t i = 0; i < named.size(); ++i) {
-        const int item = int(i) + 1;
-        const int column = named[i] == kSurname ? 0 : named[i];
-        // The given name counts only beside a surname, below.
-        if (column == kNoColumn || column == kGivenName || values[size_t(column)] != 0)
-            continue;
-        values[size_t(column)] = item;
-        if (column == 0)
-            surnameFirst = named[i] == kSurname;
-    }
-    if (surnameFirst) {
-        const auto given = std::find(named.begin(), named.end(), kGivenName);
-        if (given != named.end())
-            values[kGivenName] = int(given - named.begin()) + 1;
-    }
-    values[7] = std::min(int(cells.size()), kInportMaximum);
-    return values;
 }
 
 } // namespace varnel

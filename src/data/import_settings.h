@@ -13,6 +13,9 @@ namespace varnel {
 inline constexpr int kInportColumns = 9;
 inline constexpr int kInportMaximum = 1000;
 using InportValues = std::array<int, kInportColumns>; // scroll-bar values by InportCols index
+// The item numbers of one setting. A setting may take several items, joined in order ("4+5+6": the address
+// in three columns); an earlier version, which reads the number value of the text, sees the first.
+using InportItems = std::vector<int>;
 
 // One row of the window, top to bottom: which setting it edits and where its controls stand in twips.
 struct InportRow {
@@ -41,6 +44,17 @@ int InportValueOfText(std::u32string_view text);
 // 0..1000; nothing when it is not a whole number of 0 or more.
 std::optional<int> TypedInportValue(std::u32string_view typed);
 
+// The item numbers of a stored text: the first as the reader has always taken it (its number value, rounded;
+// none when it is 0 or beyond 1000000), then each whole number after a "+".
+InportItems InportItemsOfText(std::u32string_view text);
+// The first item number of a stored text, 0 for none.
+int InportFirstItem(std::u32string_view text);
+// Items as a panel shows and the settings file keeps them: " 4" or " 4+5+6"; empty for none.
+std::u32string InportItemsText(const InportItems& items);
+// Item numbers typed into a value panel: one number as TypedInportValue takes it, or several joined by "+"
+// (either width, blanks around), each from 1 to 1000; nothing when it is neither.
+std::optional<InportItems> TypedInportItems(std::u32string_view typed);
+
 // ＯＫ looks at the name, postcode, address-1 and items-per-record values: some but not all of them 0 is
 // refused; all of them 0 is stored after a warning.
 enum class InportOk { Store, WarnThenStore, Refuse };
@@ -53,9 +67,5 @@ struct InportSample {
 };
 InportSample ReadInportSample(std::u32string_view text, int maxLines);
 InportSample ReadInportSampleFile(const std::string& path, int maxLines);
-
-// The item numbers a header line gives the nine settings (0 where no cell names the column; the items per
-// record is the number of cells); nothing when no cell names a column.
-std::optional<InportValues> InportValuesFromHeader(const std::vector<std::u32string>& cells);
 
 } // namespace varnel

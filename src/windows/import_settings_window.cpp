@@ -36,7 +36,9 @@ QLabel* TextPanel(QWidget* parent, const char* name, const QString& text, double
 constexpr double kDesignedWidth = 5364;
 constexpr double kDesignedHeight = 5868;
 constexpr double kSampleButtonsTop = 5892;
-constexpr double kSampleTableTop = 6312;
+constexpr double kUnusedTop = 6300;
+constexpr double kUnusedHeight = 420;
+constexpr double kSampleTableTop = kUnusedTop + kUnusedHeight + 48;
 constexpr double kSampleTableHeight = 2316;
 constexpr double kWindowHeight = kSampleTableTop + kSampleTableHeight + 96;
 
@@ -111,6 +113,8 @@ void ImportSettingsWindow::buildSampleControls() {
     for (QPushButton* button : {comMihon, m_comMidasi})
         button->setAutoDefault(false);
     m_comMidasi->setEnabled(false);
+    m_labFusiyou = TextPanel(this, "labFusiyou", QString(), 96, kUnusedTop, 5172, kUnusedHeight);
+    m_labFusiyou->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_grdMihon = PlaceControl(new QTableWidget(this), "grdMihon", 96, kSampleTableTop, 5172, kSampleTableHeight);
     m_grdMihon->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdMihon->verticalHeader()->setDefaultSectionSize(20);
@@ -138,9 +142,23 @@ void ImportSettingsWindow::panelTyped(int column) {
         return;
     panel->setModified(false);
     QScrollBar* scroll = m_scroll[size_t(column)];
-    const int value = TypedInportValue(panel->text().toStdU32String()).value_or(scroll->value());
-    scroll->setValue(value);
-    scrInport_Change(column, value);
+    const std::u32string typed = panel->text().toStdU32String();
+    // The items per record is one number; every other row may join items.
+    std::optional<InportItems> items;
+    if (column == 7) {
+        if (const std::optional<int> value = TypedInportValue(typed))
+            items = *value == 0 ? InportItems{} : InportItems{*value};
+    } else {
+        items = TypedInportItems(typed);
+    }
+    if (!items)
+        items = scroll->value() == 0 ? InportItems{} : InportItems{scroll->value()};
+    setItems(column, *items);
+}
+
+void ImportSettingsWindow::setItems(int column, const InportItems& items) {
+    m_scroll[size_t(column)]->setValue(items.empty() ? 0 : items.front());
+    m_panel[size_t(column)]->setText(Q(InportItemsText(items)));
 }
 
 InportValues ImportSettingsWindow::values() const {
@@ -209,19 +227,19 @@ void ImportSettingsWindow::showSample(const InportSample& sample) {
             m_grdMihon->setItem(int(r), int(c), new QTableWidgetItem(text));
         }
     }
-    m_headerValues = sample.lines.empty() ? std::nullopt : InportValuesFromHeader(sample.lines.front());
-    m_comMidasi->setEnabled(m_headerValues.has_value());
+    m_headerColumns = sample.lines.empty() ? std::nullopt : InportValuesFromHeader(sample.lines.front());
+    m_comMidasi->setEnabled(m_headerColumns.has_value());
+    m_labFusiyou->clear();
 }
 
 void ImportSettingsWindow::comMidasi_Click() {
-    if (!m_headerValues)
+    if (!m_headerColumns)
         return;
-    for (size_t c = 0; c < size_t(kInportColumns); ++c) {
-        m_scroll[c]->setValue((*m_headerValues)[c]);
-        scrInport_Change(int(c), m_scroll[c]->value());
-    }
+    for (int c = 0; c < kInportColumns; ++c)
+        setItems(c, c == 7 ? InportItems{m_headerColumns->values[7]} : m_headerColumns->joins[size_t(c)]);
     // A sample whose first line names the columns is a list with a header line.
     m_chkInportHeader->setChecked(true);
+    m_labFusiyou->setText(Q(UnusedHeadingsLine(m_headerColumns->unused)));
 }
 
 } // namespace varnel

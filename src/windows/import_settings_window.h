@@ -1,16 +1,18 @@
 // The import settings window frmInport: which item of a record holds which field, one row per setting with
-// a value panel and a scroll bar from 0 to 1000. Beyond the rows, a sample of a list's first lines shows
+// a value panel and a scroll bar from 0 to 1000; a panel also takes several items typed ("4+5+6"), joined in
+// that order. Beyond the rows, a sample of a list's first lines shows
 // which item number holds what, a header line of that sample can fill the rows, and "１行目は見出し" makes
 // an import pass over the list's first line.
 #pragma once
 
-#include "data/import_settings.h"
+#include "data/import_headings.h"
 
 #include <QDialog>
 
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -48,6 +50,8 @@ private:
     // A number typed into a value panel moves its scroll bar; anything else puts the panel back.
     void panelTyped(int column);
     void showSample(const InportSample& sample);
+    // A row's panel and scroll bar: the panel shows every item, the scroll bar the first.
+    void setItems(int column, const InportItems& items);
     InportValues values() const;
 
     Settings& m_settings;
@@ -57,7 +61,8 @@ private:
     QPushButton* m_comMidasi = nullptr;
     QCheckBox* m_chkInportHeader = nullptr;
     QTableWidget* m_grdMihon = nullptr;
-    std::optional<InportValues> m_headerValues;
+    QLabel* m_labFusiyou = nullptr;
+    std::optional<InportHeaderColumns> m_headerColumns;
 };
 
 } // namespace varnel

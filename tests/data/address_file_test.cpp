@@ -110,6 +110,50 @@ TEST(ReadAddressFile, ImportMappingEdgeCases) {
     EXPECT_EQ(r.records[0], want);
 }
 
+TEST(ReadAddressFile, ImportJoinsSeveralItemsIntoAField) {
+    // surname, given name, postcode, prefecture, city, street, building, company, department, joint 1, joint 2
+    const std::u32string line = U"山田,太郎,100-0001,東京都,千代田区,千代田1-1,コーポ101,山田商事,営業部,花子,一郎\r\n";
+    struct Case {
+        const char* name;
+        Cols cols;
+        AddressRecord want;
+    };
+    const Case cases[] = {
+        {"address, workplace and joint names joined",
+         {U" 1", U" 3", U" 4+5+6", U" 7", U"", U" 8+9", U" 10+11", U" 11", U" 2"},
+         {U"山田太郎", U"100-0001", U"東京都千代田区千代田１－１", U"コーポ１０１", U"", U"山田商事　営業部",
+          U"　　花子／一郎"}},
+        {"a joined name is surname and given name",
+         {U" 1+2", U" 3", U" 4", U"", U"", U"", U"", U" 11", U""},
+         {U"山田太郎", U"100-0001", U"東京都", U"", U"", U"", U""}},
+        {"empty parts leave no separator",
+         {U" 1", U" 3", U" 4+12+5", U"", U"", U"", U" 12+10", U" 11", U""},
+         {U"山田", U"100-0001", U"東京都千代田区", U"", U"", U"", U"花子"}},
+        // An item claimed twice stays the earlier field's, joined or not.
+        {"claimed twice",
+         {U" 1", U" 3", U" 4+5", U" 5+6", U"", U"", U"", U" 11", U""},
+         {U"山田", U"100-0001", U"東京都千代田区", U"千代田１－１", U"", U"", U""}},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = ReadAddressRecords(line, file_kind::Inport, c.cols);
+        ASSERT_EQ(r.status, ReadStatus::Ok) << c.name;
+        ASSERT_EQ(r.records.size(), 1u) << c.name;
+        EXPECT_EQ(r.records[0], c.want) << c.name;
+    }
+}
+
+TEST(ReadAddressFile, ALineBreakInAQuotedItemIsABlankBeyondTheAddress) {
+    const std::u32string text =
+        U"\"山田\r\n太郎\",\"100-\n0001\",\"東京都\r\n千代田区\",\"ビル\r3階\",,\"株式会社\n見本\"\r\n";
+    const ReadResult r = ReadAddressRecords(text, file_kind::Kinmu, kNoImport);
+    ASSERT_EQ(r.records.size(), 1u);
+    const AddressRecord want{
+        U"山田　太郎", U"100-　0001", U"東京都\r\n千代田区", U"ビル\r３階", U"", U"株式会社　見本", U""};
+    for (auto f : {&AddressRecord::Name, &AddressRecord::PostNo, &AddressRecord::Addr1, &AddressRecord::Addr2,
+                   &AddressRecord::Addr3, &AddressRecord::Kinmu})
+        EXPECT_EQ(ToUtf8(r.records[0].*f), ToUtf8(want.*f));
+}
+
 TEST(ReadAddressFile, ItemsShiftAcrossLinesAndRunOutAsAReadError) {
     ReadResult five = ReadFixture("six_item_lines_five.csv", file_kind::Kojin);
     ASSERT_EQ(five.status, ReadStatus::Ok);

@@ -2,11 +2,14 @@
 // header line names, the sample of a list's first lines, and an import that passes over its header line.
 #include "data/import_settings.h"
 
+#include "data/import_headings.h"
+
 #include "check/list_shape.h"
 #include "data/address_file.h"
 #include "data/quoted_items.h"
 #include "settings/settings.h"
 #include "text/codec.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,34 @@ TEST(InportPanels, ValuesTextsAndTypedNumbers) {
                                                                     {U"1 2", std::nullopt}};
     for (auto [text, value] : typed)
         EXPECT_EQ(TypedInportValue(text), value) << ToUtf8(text);
+}
+
+TEST(InportPanels, SeveralItemsJoinedInOneSetting) {
+    const std::pair<const char32_t*, std::optional<InportItems>> typed[] = {{U"4+5+6", InportItems{4, 5, 6}},
+                                                                            {U"４＋５＋６", InportItems{4, 5, 6}},
+                                                                            {U" 4 + 5 ", InportItems{4, 5}},
+                                                                            {U"6+4", InportItems{6, 4}},
+                                                                            {U"7", InportItems{7}},
+                                                                            {U"", InportItems{}},
+                                                                            {U"4+", std::nullopt},
+                                                                            {U"+4", std::nullopt},
+                                                                            {U"4++5", std::nullopt},
+                                                                            {U"4+x", std::nullopt},
+                                                                            {U"4+0", std::nullopt}};
+    for (auto [text, items] : typed)
+        EXPECT_EQ(TypedInportItems(text), items) << ToUtf8(text);
+
+    // Stored as the panel shows it; read back item by item; an earlier version's reader takes the number
+    // value of the text, the first item, and so does the scroll bar.
+    const std::u32string stored = InportItemsText({4, 5, 6});
+    EXPECT_EQ(ToUtf8(stored), " 4+5+6");
+    EXPECT_EQ(InportItemsOfText(stored), (InportItems{4, 5, 6}));
+    EXPECT_EQ(NumberValue(stored), 4);
+    EXPECT_EQ(InportValueOfText(stored), 4);
+    EXPECT_EQ(InportItemsText({}), U"");
+    EXPECT_EQ(InportItemsOfText(U" 7"), (InportItems{7}));
+    EXPECT_EQ(InportItemsOfText(U""), (InportItems{}));
+    EXPECT_EQ(InportItemsOfText(U" 2.5+3"), (InportItems{2, 3}));
 }
 
 TEST(InportPanels, RowsStandInTheDesignedOrder) {
@@ -91,9 +122,9 @@ TEST(InportHeader, CellsNameTheColumns) {
         {"a given name without a surname is not used", Cells({U"名", U"住所1"}), {0, 0, 2, 0, 0, 0, 0, 2, 0}},
     };
     for (const Case& c : cases) {
-        const std::optional<InportValues> values = InportValuesFromHeader(c.cells);
-        ASSERT_TRUE(values) << c.name;
-        EXPECT_EQ(*values, c.values) << c.name;
+        const std::optional<InportHeaderColumns> columns = InportValuesFromHeader(c.cells);
+        ASSERT_TRUE(columns) << c.name;
+        EXPECT_EQ(columns->values, c.values) << c.name;
     }
     EXPECT_EQ(InportValuesFromHeader(Cells({U"山田太郎", U"100-0001", U"東京都"})), std::nullopt);
     EXPECT_EQ(InportValuesFromHeader({}), std::nullopt);

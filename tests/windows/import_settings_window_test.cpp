@@ -59,6 +59,8 @@ private slots:
     void aNumberStillBeingTypedCountsOnOk();
     void aSampleShowsItsItemNumbersAndItsHeaderFillsTheRows();
     void aSampleWithoutAHeaderCannotFillTheRows();
+    void severalItemsTypedAreStoredAndShownAgain();
+    void anExportsHeaderJoinsTheAddressAndSaysWhatIsLeftOut();
     void aSampleThatCannotBeReadSaysSo();
     void aVeryWideSampleShowsTheItemsANumberCanReach();
     void screenshot();
@@ -307,6 +309,45 @@ void ImportSettingsWindowTest::aSampleWithoutAHeaderCannotFillTheRows() {
     m_host->expectOpen(std::nullopt);
     click("comMihon");
     QCOMPARE(m_window->findChild<QTableWidget*>(QStringLiteral("grdMihon"))->rowCount(), 3);
+}
+
+void ImportSettingsWindowTest::severalItemsTypedAreStoredAndShownAgain() {
+    makeWindow();
+    setRequired();
+    type(2, QStringLiteral("4＋5+6"));
+    QTest::keyClick(m_window->txtInport(2), Qt::Key_Return);
+    QCOMPARE(m_window->txtInport(2)->text(), QStringLiteral(" 4+5+6"));
+    QCOMPARE(m_window->scrInport(2)->value(), 4);
+    // The items per record is one number, and a slip in a join puts the panel back.
+    type(7, QStringLiteral("8+9"));
+    QTest::keyClick(m_window->txtInport(7), Qt::Key_Return);
+    QCOMPARE(m_window->txtInport(7)->text(), QStringLiteral(" 8"));
+    type(6, QStringLiteral("9+"));
+    QTest::keyClick(m_window->txtInport(6), Qt::Key_Return);
+    QCOMPARE(m_window->txtInport(6)->text(), QString());
+    type(6, QStringLiteral("9+10"));
+    click("comOK");
+    QCOMPARE(stored(), (Stored{" 1", " 2", " 4+5+6", "", "", "", " 9+10", " 8", ""}));
+    makeWindow();
+    QCOMPARE(panels(), (QStringList{" 1", " 2", " 4+5+6", "", "", "", " 9+10", " 8", ""}));
+    QCOMPARE(scrolls(), (QList<int>{1, 2, 4, 0, 0, 0, 9, 8, 0}));
+    // Moving the scroll bar makes it one item again.
+    m_window->scrInport(2)->setValue(5);
+    QCOMPARE(m_window->txtInport(2)->text(), QStringLiteral(" 5"));
+}
+
+void ImportSettingsWindowTest::anExportsHeaderJoinsTheAddressAndSaysWhatIsLeftOut() {
+    makeWindow();
+    auto* unused = m_window->findChild<QLabel*>(QStringLiteral("labFusiyou"));
+    QVERIFY(unused->text().isEmpty());
+    m_host->expectOpen(std::string(VARNEL_FIXTURES) + "/data/exports/excel_address_book.csv");
+    click("comMihon");
+    click("comMidasi");
+    QCOMPARE(panels(), (QStringList{" 2", " 4", " 5+6+7", " 8", "", "", "", " 10", ""}));
+    QCOMPARE(scrolls(), (QList<int>{2, 4, 5, 8, 0, 0, 0, 10, 0}));
+    QCOMPARE(unused->text(), QStringLiteral("使わない項目：No、ふりがな、電話番号、備考"));
+    click("comOK");
+    QCOMPARE(stored(), (Stored{" 2", " 4", " 5+6+7", " 8", "", "", "", " 10", ""}));
 }
 
 void ImportSettingsWindowTest::aSampleThatCannotBeReadSaysSo() {
