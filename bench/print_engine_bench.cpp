@@ -44,7 +44,7 @@ void BM_PrintCardOneCard(benchmark::State& state) {
     book.entry(0) = BenchRecord(0);
     size_t placements = 0;
     for (auto _ : state) {
-        auto list = PrintCard(0, book, s);
+        auto list = PrintCard(book.entry(0), {}, s);
         placements = list.size();
         benchmark::DoNotOptimize(list);
     }
@@ -69,7 +69,7 @@ void BM_Pdf999Cards(benchmark::State& state) {
     for (auto _ : state) {
         PdfSink sink(dir.filePath("cards.pdf"));
         for (int i = 0; i < AddressBook::kFileRecordLimit; ++i) {
-            if (!sink.drawPage(PrintCard(i, book, s))) {
+            if (!sink.drawPage(PrintCard(book.entry(i), {}, s))) {
                 state.SkipWithError("drawPage failed");
                 return;
             }

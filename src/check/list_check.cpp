@@ -159,14 +159,8 @@ struct ListChecker::Impl {
     GlyphCoverage* glyphs = nullptr;
     const PostcodeDictionary* postcodes = nullptr;
     CardArea area;
-    // The print engine works on a book; records are checked one at a time in entry 0 of this one.
-    std::unique_ptr<AddressBook> scratch = std::make_unique<AddressBook>();
-
-    std::vector<TextPlacement> card(const AddressRecord& r, const Settings& s) {
-        scratch->entry(0) = r;
-        scratch->KaniRenmeiFlag.clear();
-        return PrintCard(0, *scratch, s);
-    }
+    // A record's card; a joint name given to the check already stands in the record's own.
+    std::vector<TextPlacement> card(const AddressRecord& r, const Settings& s) { return PrintCard(r, {}, s); }
 
     // Off the card, on the postcode boxes or the stamp, and characters the font lacks, for the placements of
     // one field; `firstCell` numbers the first of them (0: not cells of a column).

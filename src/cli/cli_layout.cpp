@@ -97,7 +97,8 @@ int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinte
 int RunLayoutCommand(const CliOptions& options, CliContext& context) {
     if (!CheckRecordNumber(context, options.record))
         return kExitFailure;
-    for (const TextPlacement& p : PrintCard(int(options.record - 1), context.book, context.settings))
+    for (const TextPlacement& p :
+         PrintCard(context.book.entry(int(options.record - 1)), context.book.pendingJointName(), context.settings))
         WritePlacementLine(std::cout, p);
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailure;

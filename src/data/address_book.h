@@ -80,6 +80,12 @@ public:
     // Cancel of that window: nothing pending, the text kept for next time.
     void cancelSimpleJointName() { KaniRenmeiFlag.clear(); }
     bool simpleJointNamePending() const { return KaniRenmeiFlag == kKaniRenmeiOn; }
+    // The pending simple joint name for the next card; empty when none is pending.
+    std::u32string_view pendingJointName() const {
+        return simpleJointNamePending() ? std::u32string_view(KaniRenmeiText) : std::u32string_view();
+    }
+    // A card printed with it: the name was for that card alone; the text is kept for the window.
+    void simpleJointNamePrinted() { KaniRenmeiFlag.clear(); }
 
 private:
     std::array<AddressRecord, kEntries> m_records;

@@ -166,15 +166,9 @@ void AppendName(PlacementList& list, std::u32string_view n, double w, const Sett
 
 // The joint name goes beside the name: a pending simple joint name is used once instead of the record's.
 // The characters that trimming removed are name positions to skip. False when there is no joint name.
-bool AppendJointName(PlacementList& list, AddressBook& book, const AddressRecord& r, double w, const Settings& s,
-                     const CardOrigin& o) {
-    std::u32string source;
-    if (book.simpleJointNamePending()) {
-        source = book.KaniRenmeiText;
-        book.KaniRenmeiFlag.clear();
-    } else {
-        source = r.Renmei;
-    }
+bool AppendJointName(PlacementList& list, std::u32string_view pending, const AddressRecord& r, double w,
+                     const Settings& s, const CardOrigin& o) {
+    const std::u32string_view source = pending.empty() ? std::u32string_view(r.Renmei) : pending;
     const std::u32string j = TateHenkan(Trim(source), s);
     const int e = int(j.size());
     if (e == 0)
@@ -297,12 +291,9 @@ double JointNamePitch(int covered, double namePitch, int length) {
     return RoundHalfEven(double(covered) * namePitch / double(length));
 }
 
-std::vector<TextPlacement> PrintCard(int index, AddressBook& book, const Settings& s) {
+std::vector<TextPlacement> PrintCard(const AddressRecord& r, std::u32string_view pendingJointName, const Settings& s) {
     std::vector<TextPlacement> out;
-    if (!AddressBook::isEntryIndex(index))
-        return out;
     out.reserve(128);
-    const AddressRecord& r = book.entry(index);
     const CardOrigin o(s);
     PlacementList list(out, s);
 
@@ -317,7 +308,7 @@ std::vector<TextPlacement> PrintCard(int index, AddressBook& book, const Setting
     const double w = NamePitch(s, n.size(), h.size());
     AppendName(list, n, w, s, o);
     AppendKeisyou(list, h, n.size(), w, kNameX, s, o);
-    if (AppendJointName(list, book, r, w, s, o))
+    if (AppendJointName(list, pendingJointName, r, w, s, o))
         AppendKeisyou(list, h, n.size(), w, kJointX, s, o);
     AppendSenderBlock(list, s, o);
     // Step 10, ending the page, belongs to the page sink as well.

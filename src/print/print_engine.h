@@ -11,13 +11,14 @@
 
 namespace varnel {
 
-class AddressBook;
+struct AddressRecord;
 struct Settings;
 
-// The placements of the card for entry `index` (0..1000) of the book, in drawing order, leaving out
-// placements with empty text. A pending simple joint name is used for this card and stops being pending.
-// An index outside the book gives an empty list and changes nothing.
-std::vector<TextPlacement> PrintCard(int index, AddressBook& book, const Settings& settings);
+// The placements of the card of `record`, in drawing order, leaving out placements with empty text. A
+// pending simple joint name (not empty) stands in for the record's own joint name; ending it once the card
+// has printed is the print run's part.
+std::vector<TextPlacement> PrintCard(const AddressRecord& record, std::u32string_view pendingJointName,
+                                     const Settings& settings);
 
 // The rules PrintCard is made of, each usable on its own.
 

@@ -24,12 +24,15 @@ int PrintCardRange(AddressBook& book, const Settings& settings, int first, int l
                    const std::function<bool(int record)>& goOn) {
     int printed = 0;
     for (int record = first; record <= last; ++record) {
-        // PrintCard ends a pending simple joint name; a card that never reached the paper must not end it.
-        const std::u32string pendingFlag = book.KaniRenmeiFlag;
-        if (!printCard(record, PrintCard(record - 1, book, settings))) {
-            book.KaniRenmeiFlag = pendingFlag;
+        // A record number outside the book has no card: an empty page, and no joint name used up.
+        const int index = record - 1;
+        const bool inBook = AddressBook::isEntryIndex(index);
+        if (!printCard(record, inBook ? PrintCard(book.entry(index), book.pendingJointName(), settings)
+                                      : std::vector<TextPlacement>()))
             break;
-        }
+        // Only a card that reached the paper ends a pending simple joint name.
+        if (inBook)
+            book.simpleJointNamePrinted();
         ++printed;
         if (goOn && !goOn(record))
             break;
@@ -204,10 +207,8 @@ bool PrintRun::TestPrint() {
         return false;
     }
     // The card shows the pending simple joint name as Print would, but the name stays for the real card.
-    const std::u32string pendingFlag = m_book.KaniRenmeiFlag;
-    const std::vector<TextPlacement> page = PrintCard(m_book.NowCount.value() - 1, m_book, m_settings);
-    m_book.KaniRenmeiFlag = pendingFlag;
-    return PrintPageDocument(page, true);
+    return PrintPageDocument(PrintCard(m_book.entry(m_book.currentIndex()), m_book.pendingJointName(), m_settings),
+                             true);
 }
 
 bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage) {

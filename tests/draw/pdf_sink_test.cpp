@@ -124,7 +124,7 @@ TEST_F(PdfSinkTest, ColumnRunsRenderAsCharactersDrawnOneByOne) {
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
                 writer.newPage();
-            const std::vector<TextPlacement> card = PrintCard(i, book, s);
+            const std::vector<TextPlacement> card = PrintCard(book.entry(i), {}, s);
             if (!oneByOne) {
                 placer.draw(painter, card, QPointF(0, PdfSink::kCardTopMm));
                 continue;
@@ -308,7 +308,7 @@ TEST_F(PainterTest, SevenPostcodeDigitsInkSitsInTheMiddleOfTheirBoxes) {
         m_image.fill(Qt::white);
         {
             QPainter painter(&m_image);
-            PlacementPainter().draw(painter, PrintCard(0, book, s), QPointF(0, PdfSink::kCardTopMm));
+            PlacementPainter().draw(painter, PrintCard(book.entry(0), {}, s), QPointF(0, PdfSink::kCardTopMm));
         }
         for (size_t i = 0; i < kSevenPostBoxLefts.size(); ++i) {
             const int left = int(kSevenPostBoxLefts[i] * 10);

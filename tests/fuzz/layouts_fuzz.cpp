@@ -81,7 +81,7 @@ int Layouts(const uint8_t* data, size_t size) {
     preview->InitDisplay();
     const int cards = std::min<int>(int(read.records.size()), kMostCards);
     for (int i = 0; i < cards; ++i) {
-        for (const TextPlacement& p : PrintCard(i, *book, settings))
+        for (const TextPlacement& p : PrintCard(book->entry(i), book->pendingJointName(), settings))
             FUZZ_CHECK(!p.text.empty());
         preview->DisplayCard(i, *book, settings);
     }

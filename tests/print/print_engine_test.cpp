@@ -562,7 +562,7 @@ TEST_P(CardLayout, Placements) {
     AddressRecord& r = book.entry(0);
     r = SampleRecord();
     c.setup(s, r);
-    const std::vector<TextPlacement> list = PrintCard(0, book, s);
+    const std::vector<TextPlacement> list = PrintCard(book.entry(0), {}, s);
     EXPECT_EQ(c.expected, Describe(list, c.x, c.y));
     if (c.size != 0) {
         for (const TextPlacement& p : list) {
@@ -618,12 +618,12 @@ TEST(PrintCard, CardPositionMovesEveryElementIncludingTheSender) {
         moved.CardPosV = FromUtf8(row.cardPosV);
         AddressBook a = BookWith(FullRecord());
         AddressBook b = BookWith(FullRecord());
-        std::vector<TextPlacement> expected = PrintCard(0, a, base);
+        std::vector<TextPlacement> expected = PrintCard(a.entry(0), {}, base);
         for (TextPlacement& p : expected) {
             p.x += row.dx;
             p.y += row.dy;
         }
-        EXPECT_EQ(expected, PrintCard(0, b, moved));
+        EXPECT_EQ(expected, PrintCard(b.entry(0), {}, moved));
     }
 }
 
@@ -638,7 +638,7 @@ TEST(PrintCard, FontsPerElement) {
     std::string got;
     std::string previous;
     // One line per run of placements in the same font, in list order.
-    for (const TextPlacement& p : PrintCard(0, book, s)) {
+    for (const TextPlacement& p : PrintCard(book.entry(0), {}, s)) {
         std::string font = ToUtf8(p.fontName) + " " + ShortFloatText(p.fontSize) + (p.bold ? " bold" : "") +
                            (p.italic ? " italic" : "");
         if (font != previous)
@@ -666,7 +666,7 @@ TEST(PrintCard, PlacementOrderFollowsTheSteps) {
     AddressBook book = BookWith(FullRecord());
     std::string columns;
     float previousX = -1;
-    for (const TextPlacement& p : PrintCard(0, book, s)) {
+    for (const TextPlacement& p : PrintCard(book.entry(0), {}, s)) {
         if (p.x != previousX) {
             if (!columns.empty())
                 columns += ' ';
@@ -677,49 +677,36 @@ TEST(PrintCard, PlacementOrderFollowsTheSteps) {
     EXPECT_EQ("47 56 65 76 85 80 72 64 56 45 35 10 26 10", columns);
 }
 
-TEST(PrintCard, PendingSimpleJointNameIsUsedOnce) {
+TEST(PrintCard, PendingSimpleJointNameStandsInForTheRecordsOwn) {
     Settings s = DefaultSettings();
-    AddressBook book;
-    book.entry(0) = FullRecord();
-    book.entry(1) = FullRecord();
-    book.entry(1).Renmei = U"　　一郎";
-    book.setSimpleJointName(U"　　奈緒美");
-    ASSERT_TRUE(book.simpleJointNamePending());
+    AddressRecord hanako = FullRecord();
+    AddressRecord ichiro = FullRecord();
+    ichiro.Renmei = U"　　一郎";
 
-    EXPECT_EQ("53:奈 65:緒 77:美 89:様", Describe(PrintCard(0, book, s), 35.f, {}));
-    EXPECT_FALSE(book.simpleJointNamePending());
-    EXPECT_EQ(U"　　奈緒美", book.KaniRenmeiText);
-    EXPECT_EQ("53:一 71:郎 89:様", Describe(PrintCard(1, book, s), 35.f, {}));
-    EXPECT_EQ("53:花 71:子 89:様", Describe(PrintCard(0, book, s), 35.f, {}));
+    EXPECT_EQ("53:奈 65:緒 77:美 89:様", Describe(PrintCard(hanako, U"　　奈緒美", s), 35.f, {}));
+    EXPECT_EQ("53:奈 65:緒 77:美 89:様", Describe(PrintCard(ichiro, U"　　奈緒美", s), 35.f, {}));
+    EXPECT_EQ("53:一 71:郎 89:様", Describe(PrintCard(ichiro, {}, s), 35.f, {}));
+    EXPECT_EQ("53:花 71:子 89:様", Describe(PrintCard(hanako, {}, s), 35.f, {}));
 }
 
 TEST(PrintCard, PendingSimpleJointNameReplacesAnEmptyRenmei) {
     Settings s = DefaultSettings();
-    AddressBook book = BookWith(SampleRecord());
-    book.setSimpleJointName(U"　　花");
-    EXPECT_EQ("53:花 89:様", Describe(PrintCard(0, book, s), 35.f, {}));
-    EXPECT_EQ("", Describe(PrintCard(0, book, s), 35.f, {}));
+    EXPECT_EQ("53:花 89:様", Describe(PrintCard(SampleRecord(), U"　　花", s), 35.f, {}));
+    EXPECT_EQ("", Describe(PrintCard(SampleRecord(), {}, s), 35.f, {}));
 }
 
-TEST(PrintCard, IndexOutsideTheBookGivesNothingAndKeepsThePendingName) {
+TEST(PrintCard, AnEmptyRecordShowsOnlyTheHonorific) {
     Settings s = DefaultSettings();
-    for (int index : {-1, 1001, -32768, 40000}) {
-        SCOPED_TRACE(index);
-        AddressBook book = BookWith(FullRecord());
-        book.setSimpleJointName(U"花子");
-        EXPECT_TRUE(PrintCard(index, book, s).empty());
-        EXPECT_TRUE(book.simpleJointNamePending());
-    }
-    // The last entry is still an entry: empty, so only the honorific shows.
     AddressBook book = BookWith(FullRecord());
-    EXPECT_EQ("17:様", Describe(PrintCard(1000, book, s), 45.f, {}));
-    EXPECT_EQ(1u, PrintCard(1000, book, s).size());
+    // The last entry is still an entry: empty, so only the honorific shows.
+    EXPECT_EQ("17:様", Describe(PrintCard(book.entry(1000), {}, s), 45.f, {}));
+    EXPECT_EQ(1u, PrintCard(book.entry(1000), {}, s).size());
 }
 
 TEST(PrintCard, NoPlacementHasEmptyTextAndEveryOneIsBoldUpright) {
     Settings s = SettingsWithSender();
     AddressBook book = BookWith(FullRecord());
-    const auto list = PrintCard(0, book, s);
+    const auto list = PrintCard(book.entry(0), {}, s);
     ASSERT_FALSE(list.empty());
     for (const TextPlacement& p : list) {
         EXPECT_FALSE(p.text.empty());
@@ -763,7 +750,7 @@ TEST(PrintCard, SettingsFromAHandEditedFileDoNotBreakIt) {
         Settings s = SettingsWithSender();
         row.setup(s);
         AddressBook book = BookWith(FullRecord());
-        const auto list = PrintCard(0, book, s);
+        const auto list = PrintCard(book.entry(0), {}, s);
         EXPECT_FALSE(list.empty());
         EXPECT_LE(list.size(), size_t(3 * 1000 + 200));
     }
@@ -778,7 +765,7 @@ TEST(PrintCard, SevenDigitsAreCentredInTheirBoxes) {
         s.CardPosV = U"3";
         s.PrintPosV[kElemPostNo] = U"-1";
         AddressBook book = BookWith(SampleRecord());
-        const auto list = PrintCard(0, book, s);
+        const auto list = PrintCard(book.entry(0), {}, s);
         const double em = NumberValue(s.FontSize[0]) * 25.4 / 72;
         for (size_t i = 0; i < kSevenPostBoxLefts.size(); ++i) {
             const TextPlacement& p = list.at(i);
@@ -798,7 +785,7 @@ TEST(PrintCard, FiveDigitPostcodeStaysOnTheBoxesTopLine) {
     Settings s = DefaultSettings();
     s.PostNoKeta = U"5";
     AddressBook book = BookWith(SampleRecord());
-    EXPECT_EQ("47:1 56:2 65:3 76:4 85:5", Describe(PrintCard(0, book, s), {}, 0.f));
+    EXPECT_EQ("47:1 56:2 65:3 76:4 85:5", Describe(PrintCard(book.entry(0), {}, s), {}, 0.f));
 }
 
 TEST(PrintCard, SenderPostcodeGoesIntoTheSevenSenderBoxes) {
@@ -829,7 +816,7 @@ TEST(PrintCard, SenderPostcodeGoesIntoTheSevenSenderBoxes) {
         s.PrintPosV[kElemSasi] = U"3";
         AddressBook book = BookWith(FullRecord());
         std::vector<TextPlacement> sender;
-        for (const TextPlacement& p : PrintCard(0, book, s))
+        for (const TextPlacement& p : PrintCard(book.entry(0), {}, s))
             if (p.fontSize == 13.5f)
                 sender.push_back(p);
         if (row.boxed.empty()) {
@@ -859,7 +846,7 @@ TEST(PrintCard, ColumnCharactersAskForVerticalFormsUnlessTateGlyphIsN) {
         s.TateGlyph = FromUtf8(tate);
         AddressBook book = BookWith(FullRecord());
         const bool wanted = std::string(tate) != "N";
-        for (const TextPlacement& p : PrintCard(0, book, s)) {
+        for (const TextPlacement& p : PrintCard(book.entry(0), {}, s)) {
             // Only the postcode and the sender postcode are set in the postcode face, and they read across.
             const bool inColumn = p.fontName != s.FontName[0];
             EXPECT_EQ(wanted && inColumn, p.verticalForm) << ToUtf8(p.text);
@@ -871,11 +858,11 @@ TEST(PrintCard, RecordingSinkKeepsOnePagePerCard) {
     Settings s = DefaultSettings();
     AddressBook book = BookWith(SampleRecord());
     RecordingSink sink;
-    ASSERT_TRUE(sink.drawPage(PrintCard(0, book, s)));
+    ASSERT_TRUE(sink.drawPage(PrintCard(book.entry(0), {}, s)));
     ASSERT_TRUE(sink.endDocument());
     ASSERT_EQ(1u, sink.pages.size());
     EXPECT_EQ(1, sink.documentsEnded);
-    EXPECT_EQ(PrintCard(0, book, s), sink.pages[0]);
+    EXPECT_EQ(PrintCard(book.entry(0), {}, s), sink.pages[0]);
 }
 
 } // namespace

@@ -63,9 +63,7 @@ protected:
     // The 0-based record a page shows, found by laying every record of the book out again; -1 for none.
     int printedRecord(const std::vector<TextPlacement>& page) const {
         for (int i = 0; i < state.book.RecordCount.value(); ++i) {
-            AddressBook copy = state.book;
-            copy.KaniRenmeiFlag.clear();
-            if (PrintCard(i, copy, state.settings) == page)
+            if (PrintCard(state.book.entry(i), {}, state.settings) == page)
                 return i;
         }
         return -1;
@@ -286,8 +284,7 @@ TEST_F(PrintRunTest, TestPrintDrawsTheGuidesAndCountsNothing) {
         EXPECT_TRUE(document.ended);
         ASSERT_EQ(document.pages.size(), 1u);
         // The current record with the pending joint name, as Print would draw it.
-        AddressBook copy = state.book;
-        EXPECT_EQ(document.pages[0], PrintCard(1, copy, state.settings));
+        EXPECT_EQ(document.pages[0], PrintCard(state.book.entry(1), state.book.pendingJointName(), state.settings));
     }
     run.Print();
     EXPECT_EQ(target.documents.back().testPages, 0);
@@ -579,6 +576,26 @@ TEST(PrintCardRangeTest, StopsAtTheFirstCardThatIsNotPrinted) {
     });
     EXPECT_EQ(printed, 2);
     EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(PrintCardRangeTest, ARecordNumberOutsideTheBookGivesAnEmptyPageAndKeepsTheJointNamePending) {
+    ProgramState state;
+    SetDefaultSettings(state.settings, 1320, 2412);
+    StoreReadRecords(state.book, std::vector<AddressRecord>(1));
+    for (int record : {0, 1002, -32767, 40001}) {
+        SCOPED_TRACE(record);
+        state.book.setSimpleJointName(U"花子");
+        std::vector<std::vector<TextPlacement>> pages;
+        EXPECT_EQ(PrintCardRange(state.book, state.settings, record, record,
+                                 [&](int, const auto& page) {
+                                     pages.push_back(page);
+                                     return true;
+                                 }),
+                  1);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(pages[0].empty());
+        EXPECT_TRUE(state.book.simpleJointNamePending());
+    }
 }
 
 } // namespace
