@@ -2,6 +2,7 @@
 // a crashed program is taken over, and where no lock can be made the program runs without one.
 #include "app/single_instance.h"
 
+#include "support/non_regular_files.h"
 #include "support/private_mount.h"
 #include "support/scripted_host.h"
 
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -21,6 +24,7 @@ namespace varnel {
 namespace {
 
 using testing::ScriptedHost;
+using testing_support::ReturnsPromptly;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -89,6 +93,52 @@ TEST_F(SingleInstanceTest, ALockOfACrashedProgramIsTakenOverButNotOneThatIsOnlyO
     ASSERT_EQ(::utime(QFile::encodeName(lockPath).constData(), &hoursAgo), 0);
     SingleInstance late(path("varnel32.ini"));
     EXPECT_EQ(late.claim(), SingleInstance::Claim::AlreadyRunning);
+}
+
+// What a crash, a careless user or another program may leave at the lock's name. A regular file that no
+// process holds is taken over; anything else is never opened (a named pipe would hang the start), and the
+// start says what has the name and goes on without a lock.
+TEST_F(SingleInstanceTest, EveryShapeAtTheLockNameLetsTheProgramStart) {
+    const QString lockPath = m_dir.filePath(QStringLiteral("varnel32.ini.lock"));
+    const std::string lock = QFile::encodeName(lockPath).toStdString();
+    auto writeLock = [&](const QByteArray& bytes) {
+        QFile file(lockPath);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const struct Row {
+        const char* name;
+        std::function<bool()> make;
+        std::u32string blockedBy; // empty: the lock is taken over
+    } rows[] = {
+        {"empty file", [&] { return writeLock(""); }, U""},
+        {"garbage", [&] { return writeLock("\x01\xff not a lock\n\n\n"); }, U""},
+        {"folder", [&] { return QDir().mkdir(lockPath); }, U"フォルダ"},
+        {"dangling link", [&] { return QFile::link(m_dir.filePath("nowhere"), lockPath); }, U"シンボリックリンク"},
+        {"named pipe", [&] { return ::mkfifo(lock.c_str(), 0644) == 0; }, U"名前付きパイプ"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.make());
+        {
+            SingleInstance instance(path("varnel32.ini"));
+            if (!row.blockedBy.empty())
+                m_host.expectMessage(LockBlockedMessage(row.blockedBy, lockPath));
+            bool goesOn = false;
+            EXPECT_TRUE(ReturnsPromptly([&] { goesOn = ClaimSettingsFile(instance, m_host); }, lock));
+            EXPECT_TRUE(goesOn);
+            EXPECT_EQ(instance.claim(),
+                      row.blockedBy.empty() ? SingleInstance::Claim::Acquired : SingleInstance::Claim::Blocked);
+            EXPECT_TRUE(m_host.unanswered().empty());
+            if (row.blockedBy.empty()) {
+                // Taken over: a second start is told that the program runs.
+                SingleInstance second(path("varnel32.ini"));
+                EXPECT_EQ(second.claim(), SingleInstance::Claim::AlreadyRunning);
+            }
+        }
+        QDir(lockPath).removeRecursively();
+        QFile::remove(lockPath);
+    }
+    EXPECT_NE(LockBlockedMessage(U"フォルダ", lockPath).find(lockPath.toStdU32String()), std::u32string::npos);
 }
 
 TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheProgramRunsWithoutOne) {
