@@ -56,8 +56,7 @@ int RunDesktop(int argc, char** argv) {
 
     QtHost host;
     SingleInstance instance(settingsPath);
-    // The running program takes the list and this start is done; without a list, or when nobody takes it,
-    // this start says that the program is already running.
+    // A second start without a list only says that the program is already running.
     std::optional<HandedList> list;
     if (options.listPath) {
         std::error_code ec;
@@ -65,9 +64,13 @@ int RunDesktop(int argc, char** argv) {
         list = HandedList{options.kind, ec ? *options.listPath : absolute.string()};
     }
     const SingleInstance::Claim claim = instance.claim();
-    if (claim == SingleInstance::Claim::AlreadyRunning && list &&
-        HandListToRunningProgram(HandoffServerName(settingsPath), *list))
-        return 0;
+    // The running program takes the list, or this start says that it could not, naming the list.
+    if (claim == SingleInstance::Claim::AlreadyRunning && list) {
+        if (HandListToRunningProgram(HandoffServerName(settingsPath), *list))
+            return 0;
+        host.showMessage(ListNotHandedMessage(list->path));
+        return 1;
+    }
     if (!ClaimSettingsFile(instance, host))
         return 1;
     auto state = std::make_unique<ProgramState>();
@@ -80,8 +83,12 @@ int RunDesktop(int argc, char** argv) {
         return 1;
     ExitSignals exitSignals([&window] { window.endWithoutQuestions(); });
     ListHandoffServer handoff([&window](const HandedList& handed) { OpenHandedList(window, handed); });
-    handoff.listen(HandoffServerName(settingsPath), claim == SingleInstance::Claim::Acquired);
+    const QString handoffName = HandoffServerName(settingsPath);
+    const bool listening = handoff.listen(handoffName, claim == SingleInstance::Claim::Acquired);
     window.show();
+    if (!listening)
+        QTimer::singleShot(0, &window,
+                           [&host, handoffName] { host.showMessage(HandoffNameTakenMessage(handoffName)); });
     if (list)
         QTimer::singleShot(0, &window, [&window, &list] { window.openListAt(list->kind, list->path); });
     return app.exec();

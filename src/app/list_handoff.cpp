@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace varnel {
 
 namespace {
@@ -34,12 +38,47 @@ QString CanonicalSettingsPath(const std::string& settingsPath) {
     return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
 
+// A folder that only this user can enter, reached without a link.
+bool IsPrivateFolder(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 } // namespace
 
+QString HandoffFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsPrivateFolder(runtime))
+        return runtime;
+    const QString own = QDir::tempPath() + QStringLiteral("/varnel32-") + QString::number(::geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700); // an existing one is checked like any other
+    return IsPrivateFolder(own) ? own : QString();
+}
+
 QString HandoffServerName(const std::string& settingsPath) {
+    const QString folder = HandoffFolder();
+    if (folder.isEmpty())
+        return {};
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(CanonicalSettingsPath(settingsPath)), QCryptographicHash::Sha256);
-    return QStringLiteral("varnel32-") + QString::fromLatin1(hash.toHex().left(32));
+    return folder + QStringLiteral("/varnel32-") + QString::fromLatin1(hash.toHex().left(32));
+}
+
+bool PeerIsThisUser(qintptr socketDescriptor) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return socketDescriptor >= 0 && ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           length == sizeof peer && peer.uid == ::geteuid();
+}
+
+std::u32string ListNotHandedMessage(const std::string& listPath) {
+    return U"起動中のヴァーネル－３２に一覧を渡せませんでした。\n" + FromUtf8(listPath);
+}
+
+std::u32string HandoffNameTakenMessage(const QString& serverName) {
+    return U"ほかの起動から一覧を受け取るための名前が使われているため、一覧を受け取れません。\n" +
+           serverName.toStdU32String();
 }
 
 QByteArray EncodeHandedList(const HandedList& list) {
@@ -74,14 +113,40 @@ ListHandoffServer::ListHandoffServer(std::function<void(const HandedList&)> rece
 
 ListHandoffServer::~ListHandoffServer() = default;
 
+namespace {
+
+// Whether a program of this user answers on `name`.
+bool SomeoneListens(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    const bool answered = socket.waitForConnected(1000) && PeerIsThisUser(socket.socketDescriptor());
+    socket.abort();
+    return answered;
+}
+
+} // namespace
+
 bool ListHandoffServer::listen(const QString& name, bool takeOver) {
+    if (name.isEmpty())
+        return false;
     if (takeOver)
         QLocalServer::removeServer(name);
+    if (m_server->listen(name))
+        return true;
+    // Without the lock (a read-only settings folder), only a socket nobody answers on is left over.
+    if (takeOver || m_server->serverError() != QAbstractSocket::AddressInUseError || SomeoneListens(name))
+        return false;
+    QLocalServer::removeServer(name);
     return m_server->listen(name);
 }
 
 void ListHandoffServer::accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->abort(); });
@@ -120,6 +185,9 @@ bool HandListToRunningProgram(const QString& name, const HandedList& list, int t
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(int(deadline.remainingTime()))) {
+            // A socket of another user at the name gets nothing: the path of a list is this user's business.
+            if (!PeerIsThisUser(socket.socketDescriptor()))
+                return false;
             socket.write(frame);
             if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
                 return false;

@@ -23,9 +23,23 @@ struct HandedList {
     std::string path;    // absolute, as the file system names it
 };
 
-// The local server's name for a settings file: every name of one file (a link, a relative path, a file that
-// does not exist yet) gives the same server, other files other servers.
+// The folder of this user's own that holds the handoff socket: $XDG_RUNTIME_DIR when it is a folder owned by
+// this user that nobody else may enter, else "varnel32-UID" in the temporary folder, made for this user
+// alone and checked the same way (another user may have made it first). Empty when neither can be had.
+QString HandoffFolder();
+
+// The local server's socket for a settings file, in HandoffFolder(): every name of one file (a link, a
+// relative path, a file that does not exist yet) gives the same server, other files other servers. Empty
+// when there is no folder of this user's own.
 QString HandoffServerName(const std::string& settingsPath);
+
+// Whether the other end of a connected local socket runs as this user.
+bool PeerIsThisUser(qintptr socketDescriptor);
+
+// The second start's message when its list could not be handed over.
+std::u32string ListNotHandedMessage(const std::string& listPath);
+// The running program's message when it cannot take lists from other starts.
+std::u32string HandoffNameTakenMessage(const QString& serverName);
 
 // A message on the wire: its length, then the kind and the path. Decoding takes nothing on trust: an unknown
 // kind, an empty path or a path with a NUL in it is no message.
@@ -43,8 +57,9 @@ public:
     explicit ListHandoffServer(std::function<void(const HandedList&)> received, QObject* parent = nullptr);
     ~ListHandoffServer() override;
 
-    // Listens under `name`, reachable only by this user. `takeOver` removes a socket that an ended program
-    // left behind; only the holder of the settings file's lock may do that.
+    // Listens under `name`, reachable only by this user; a connection from another user is dropped unread.
+    // `takeOver` removes a socket that an ended program left behind; only the holder of the settings file's
+    // lock may do that blindly; without it, a socket is removed only when nobody answers on it.
     bool listen(const QString& name, bool takeOver);
 
 private:
@@ -56,7 +71,8 @@ private:
 };
 
 // The second start's end: hands `list` to the program listening under `name`, waiting up to `timeoutMs` for
-// it (it may still be starting). True once the running program has taken the list.
+// it (it may still be starting). True once the running program has taken the list; nothing is sent to a
+// socket of another user.
 bool HandListToRunningProgram(const QString& name, const HandedList& list, int timeoutMs = 5000);
 
 // The running program's answer to a handed list: the window comes to the front and opens the list once no

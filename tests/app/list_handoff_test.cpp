@@ -15,8 +15,14 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstdio>
 #include <future>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace varnel;
 using varnel::testing::MainWindowRig;
@@ -57,6 +63,8 @@ private slots:
     void garbageIsDroppedAndTheServerGoesOn();
     void aMissingListIsSaid();
     void nobodyListeningMeansNotHanded();
+    void theSocketIsInAFolderOfThisUserAlone();
+    void anotherUsersSocketGetsNoList();
 
 private:
     bool startWindow();
@@ -114,8 +122,105 @@ void ListHandoffTest::oneServerPerSettingsFile() {
     QDir::setCurrent(cwd);
     QCOMPARE(relative, before);
     QVERIFY(HandoffServerName(Path(m_rig->dir.filePath(QStringLiteral("other.ini")))) != before);
-    // A plain name, so the server's socket goes where every user's temporary files go.
-    QVERIFY(!before.contains(QLatin1Char('/')));
+    // In a folder of this user's own, never where every user may make files.
+    QCOMPARE(QFileInfo(before).absolutePath(), HandoffFolder());
+}
+
+// $XDG_RUNTIME_DIR when it is this user's alone; else a folder of our own in the temporary folder, and
+// nothing when another user made that one first.
+void ListHandoffTest::theSocketIsInAFolderOfThisUserAlone() {
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString own = tmp.filePath(QStringLiteral("varnel32-") + QString::number(::geteuid()));
+    auto folder = [&](const char* name, mode_t mode, uid_t owner) {
+        const QString path = tmp.filePath(QLatin1String(name));
+        const QByteArray native = QFile::encodeName(path);
+        return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0 &&
+                       (owner == ::geteuid() || ::chown(native.constData(), owner, owner) == 0)
+                   ? path
+                   : QString();
+    };
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        QString runtime;
+        bool usable;
+    } rows[] = {
+        {"private runtime folder", folder("runtime", 0700, ::geteuid()), true},
+        {"runtime folder every user may write", folder("shared", 01777, ::geteuid()), false},
+        {"runtime folder of another user", root ? folder("theirs", 0700, 65534) : QString(), false},
+        {"no runtime folder", QString(), false},
+    };
+    for (const auto& row : rows) {
+        if (row.runtime.isEmpty() && std::string(row.name) != "no runtime folder")
+            continue; // another user can be played only as root
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(row.runtime));
+        QCOMPARE(HandoffFolder(), row.usable ? row.runtime : own);
+        QVERIFY2(QFileInfo(HandoffServerName("/x/varnel32.ini")).absolutePath() == HandoffFolder(), row.name);
+    }
+    QCOMPARE(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    if (root) {
+        // Another user made our folder in the temporary folder first: no handoff rather than theirs.
+        qputenv("XDG_RUNTIME_DIR", QByteArray());
+        QVERIFY(QDir(own).removeRecursively());
+        QVERIFY(::mkdir(QFile::encodeName(own).constData(), 0700) == 0);
+        QVERIFY(::chown(QFile::encodeName(own).constData(), 65534, 65534) == 0);
+        QCOMPARE(HandoffFolder(), QString());
+        QCOMPARE(HandoffServerName("/x/varnel32.ini"), QString());
+        QVERIFY(!HandListToRunningProgram(QString(), {U"個人標準", "/a.csv"}, 300));
+    }
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    qputenv("TMPDIR", tmpBefore);
+}
+
+// Another local user listens at the name the second start uses: the list's path is never sent to them.
+void ListHandoffTest::anotherUsersSocketGetsNoList() {
+    if (::geteuid() != 0)
+        QSKIP("needs root to play another user");
+    char folderName[] = "/tmp/varnel-other-user-XXXXXX";
+    QVERIFY(::mkdtemp(folderName));
+    QVERIFY(::chmod(folderName, 0777) == 0);
+    const std::string socketPath = std::string(folderName) + "/varnel32-socket";
+    int ready[2], said[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(said) == 0);
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        // The other user: binds the name, takes one connection and reports how many bytes it was sent.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        ::umask(0);
+        if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(server, 1) != 0)
+            ::_exit(1);
+        (void)!::write(ready[1], "r", 1);
+        const int connection = ::accept(server, nullptr, nullptr);
+        timeval wait{2, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[4096];
+        long total = 0;
+        for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;)
+            total += n;
+        (void)!::write(said[1], &total, sizeof total);
+        ::_exit(0);
+    }
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    QVERIFY(!HandListToRunningProgram(QString::fromStdString(socketPath), {U"個人標準", "/home/me/secret.csv"}, 2000));
+    long received = -1;
+    QCOMPARE(::read(said[0], &received, sizeof received), ssize_t(sizeof received));
+    QCOMPARE(received, 0L);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    for (const int fd : {ready[0], ready[1], said[0], said[1]})
+        ::close(fd);
+    QDir(QString::fromLatin1(folderName)).removeRecursively();
 }
 
 void ListHandoffTest::onlyAKindAndAPathMakeAMessage() {
