@@ -70,6 +70,30 @@ private:
     std::optional<QString> m_stored;
 };
 
+// A printer job that says, once it has ended well, why its paper may not be the card's (`told` gets the
+// notice); the desktop says it after the first such card only.
+class PrinterCardSink : public PageSink {
+public:
+    PrinterCardSink(PrinterSink::Paper paper, std::function<void(const std::u32string&)> told)
+        : m_printer(paper), m_told(std::move(told)) {}
+
+    bool drawPage(const std::vector<TextPlacement>& placements) override { return m_printer.drawPage(placements); }
+    bool drawTestPage(const std::vector<TextPlacement>& placements) override {
+        return m_printer.drawTestPage(placements);
+    }
+    bool endDocument() override {
+        const bool ended = m_printer.endDocument();
+        if (ended && m_told && !m_printer.noticeText().empty())
+            m_told(m_printer.noticeText());
+        return ended;
+    }
+    std::u32string errorText() const override { return m_printer.errorText(); }
+
+private:
+    PrinterSink m_printer;
+    std::function<void(const std::u32string&)> m_told;
+};
+
 // A name taken while we wrote: another program printing into the folder. Give up after this many.
 constexpr int kStoreAttempts = 100;
 
@@ -131,12 +155,20 @@ void PdfFolderTarget::announce(const QString& writtenFile) {
 }
 
 DesktopPrintTarget::DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly, const Settings* settings)
-    : m_pdf(host, pdfFolder), m_pdfOnly(pdfOnly), m_settings(settings) {}
+    : m_host(host), m_pdf(host, pdfFolder), m_pdfOnly(pdfOnly), m_settings(settings) {}
 
 std::unique_ptr<PageSink> DesktopPrintTarget::openDocument() {
     if (!m_pdfOnly && PrinterSink::DefaultPrinterAvailable()) {
         m_lastError.clear();
-        return std::make_unique<PrinterSink>(PrinterPaper(m_settings));
+        std::function<void(const std::u32string&)> told;
+        if (!m_paperNoticeShown)
+            told = [this](const std::u32string& notice) {
+                if (m_paperNoticeShown)
+                    return;
+                m_paperNoticeShown = true;
+                m_host.showMessage(notice);
+            };
+        return std::make_unique<PrinterCardSink>(PrinterPaper(m_settings), std::move(told));
     }
     std::unique_ptr<PageSink> sink = m_pdf.openDocument();
     m_lastError = m_pdf.errorText();

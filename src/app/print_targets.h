@@ -40,6 +40,7 @@ private:
 
 // The default printer when there is one; otherwise the PDF folder. With a folder given explicitly every job
 // goes there. Decided anew for every job, so a printer set up while the program runs is used from then on.
+// The first card printed on postcard paper by a printer without 100 x 148 mm paper says so, once a run.
 class DesktopPrintTarget : public PrintTarget {
 public:
     // The paper of printer jobs follows `settings` (Youshi) as it is when each job starts.
@@ -49,8 +50,10 @@ public:
     std::u32string errorText() const override { return m_lastError; }
 
 private:
+    Host& m_host;
     PdfFolderTarget m_pdf;
     bool m_pdfOnly;
+    bool m_paperNoticeShown = false;
     const Settings* m_settings;
     std::u32string m_lastError;
 };

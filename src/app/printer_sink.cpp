@@ -1,11 +1,15 @@
 #include "app/printer_sink.h"
 
+#include "app/queue_papers.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <optional>
 
 namespace varnel {
 
@@ -15,7 +19,28 @@ constexpr std::u32string_view kNoPrinter = U"プリンタが設定されてい�
 constexpr std::u32string_view kCannotOpen = U"プリンタを開けませんでした。";
 constexpr std::u32string_view kCannotPrint = U"印刷できませんでした。";
 
+// The queue's own 100 x 148 mm size, as Qt lists it under the driver's key, so that the job names that
+// entry and not another the driver happens to call "Postcard". Nothing when the driver has no such size.
+std::optional<QPageSize> QueueHagakiPageSize(const QPrinterInfo& info) {
+    const std::vector<PaperSize> sizes = QueuePaperSizes(info.printerName().toStdString());
+    const std::optional<std::size_t> chosen = ChooseHagakiPaper(sizes);
+    if (!chosen)
+        return std::nullopt;
+    const QString key = QString::fromStdString(sizes[*chosen].key);
+    for (const QPageSize& size : info.supportedPageSizes())
+        if (size.key() == key)
+            return size;
+    // Listed by CUPS but not by Qt (a queue without a PPD): Qt's own postcard, the nearest we can name.
+    return QPageSize(QPageSize::Postcard);
+}
+
 } // namespace
+
+std::u32string NoHagakiPaperNotice(const QString& printerName) {
+    return U"プリンタ「" + printerName.toStdU32String() +
+           U"」には 100 × 148 mm のはがきの用紙がありません。はがきの大きさで印刷しましたが、"
+           U"プリンタの設定で用紙の大きさを確かめてください。";
+}
 
 PrinterSink::PrinterSink(Paper paper) : m_paper(paper) {}
 
@@ -50,13 +75,22 @@ bool PrinterSink::begin() {
     m_printer->setDocName(QStringLiteral("varnel32"));
     if (m_paper == Paper::Postcard) {
         // The card is the sheet: the layout is placed from the paper's own corner, as in a PDF.
-        m_printer->setPageSize(QPageSize(QPageSize::Postcard));
+        std::optional<QPageSize> hagaki = QueueHagakiPageSize(info);
+        if (!hagaki) {
+            hagaki = QPageSize(QPageSize::Postcard);
+            m_paperNotice = NoHagakiPaperNotice(info.printerName());
+        }
+        m_printer->setPageSize(*hagaki);
         m_printer->setPageOrientation(QPageLayout::Portrait);
         m_printer->setFullPage(true);
         m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     } else {
-        // The origin is the printable area's corner, as the layout expects; the card position settings
-        // account for the printer's margins.
+        // The paper the queue is set to: a new QPrinter would otherwise ask for A4 whatever that is. The
+        // origin is the printable area's corner, as the layout expects; the card position settings account
+        // for the printer's margins.
+        const QPageSize own = info.defaultPageSize();
+        if (own.isValid())
+            m_printer->setPageSize(own);
         m_printer->setFullPage(false);
     }
     m_painter = std::make_unique<QPainter>();

@@ -1,7 +1,7 @@
-// Card pages to the system's default printer, without a dialog. On the printer's own paper the positions are
-// millimetres from the top-left corner of its printable area; on postcard paper the job asks for the
-// Japanese postcard (100 x 148 mm, portrait) and the layout is placed as in a PDF, from the paper's own
-// corner, 12 mm below its top edge. One object is one print job.
+// Card pages to the system's default printer, without a dialog. On the printer's own paper (the size the
+// queue is set to) the positions are millimetres from the top-left corner of its printable area; on postcard
+// paper the job asks for the driver's own 100 x 148 mm size, found by its dimensions, and the layout is placed
+// as in a PDF, from the paper's own corner, 12 mm below its top edge. One object is one print job.
 #pragma once
 
 #include "draw/placement_painter.h"
@@ -11,6 +11,7 @@
 
 class QPainter;
 class QPrinter;
+class QString;
 
 namespace varnel {
 
@@ -27,6 +28,9 @@ public:
     bool drawTestPage(const std::vector<TextPlacement>& placements) override;
     bool endDocument() override;
     std::u32string errorText() const override { return m_error; }
+    // Once the job has started on postcard paper: why the printer may not have been asked for the card's
+    // real size (its driver lists no 100 x 148 mm paper); empty when it was.
+    std::u32string noticeText() const override { return m_paperNotice; }
 
 private:
     bool begin();
@@ -42,6 +46,10 @@ private:
     bool m_failed = false;
     bool m_ended = false;
     std::u32string m_error;
+    std::u32string m_paperNotice;
 };
+
+// The notice of a printer whose driver lists no 100 x 148 mm paper.
+std::u32string NoHagakiPaperNotice(const QString& printerName);
 
 } // namespace varnel

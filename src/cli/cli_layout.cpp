@@ -78,10 +78,17 @@ int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinte
         return kExitFailure;
     }
     std::u32string failure;
+    bool noticeTold = false;
     auto printJob = [&](int record, const std::vector<TextPlacement>& page) {
         std::unique_ptr<PageSink> sink = printer.openJob(context.settings);
-        if (sink->drawPage(page) && sink->endDocument())
+        if (sink->drawPage(page) && sink->endDocument()) {
+            // Said with the first card, not with every one.
+            if (!noticeTold && !sink->noticeText().empty()) {
+                CliError(sink->noticeText());
+                noticeTold = true;
+            }
             return true;
+        }
         failure = sink->errorText() + U" レコード " + FromUtf8(std::to_string(record));
         return false;
     };

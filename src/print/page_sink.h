@@ -21,6 +21,9 @@ public:
     virtual bool endDocument() = 0;
     // Why the last call failed, for the user; empty when nothing failed.
     virtual std::u32string errorText() const { return {}; }
+    // Something the user should know about a document that went through (a printer without the card's
+    // paper, say); empty when there is nothing to tell.
+    virtual std::u32string noticeText() const { return {}; }
 };
 
 // Keeps what would be drawn, for tests.
