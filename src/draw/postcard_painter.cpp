@@ -188,11 +188,14 @@ public:
             m_p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
             return;
         }
+        const std::vector<QString> lines = CaptionLines(c.caption, vertical);
         double baseline = box.top() + m_ascent;
-        for (const QString& line : CaptionLines(c.caption, vertical)) {
+        if (c.bottomAligned) // the last line's descent ends on the cell's bottom
+            baseline = box.bottom() - (m_lineSpacing - m_ascent) - (double(lines.size()) - 1) * m_lineSpacing;
+        for (const QString& line : lines) {
             if (baseline - m_ascent > box.bottom())
                 break;
-            if (!line.isEmpty())
+            if (!line.isEmpty() && baseline + m_lineSpacing - m_ascent > box.top())
                 drawLine(line, QPointF(box.left(), baseline), c.verticalForm);
             baseline += m_lineSpacing;
         }

@@ -36,6 +36,14 @@ constexpr double kPictureSasiBoxLefts[7] = {204, 348, 492, 684, 828, 972, 1116};
 constexpr double kPictureSasiBoxTop = 5148;
 constexpr double kPictureSasiBoxWidth = 156;
 constexpr double kPictureSasiBoxHeight = 252;
+// Where the sender's lines end when they stand on the boxes: the picture's 3 mm above them.
+constexpr double kPictureSasiBotomGap = 112;
+// The picture's tops of the sender's address and name cells.
+constexpr double kPictureSasiAddrTop = 2352;
+constexpr double kPictureSasiNameTop = 2496;
+// As many characters as the card prints of a sender line.
+constexpr size_t kPrintedSasiAddrChars = 15;
+constexpr size_t kPrintedSasiNameChars = 10;
 
 const std::u32string kMincho = U"ＭＳ 明朝";
 const std::u32string kGothic = U"ＭＳ ゴシック";
@@ -136,11 +144,11 @@ PreviewLayout::PreviewLayout() {
         m_sasiPostNoBox[i] = MakeCell(left, top, kPictureSasiBoxLefts[i] + kPictureSasiBoxWidth - left,
                                       kPictureSasiBoxTop + kPictureSasiBoxHeight - top, kGothic, 10.8, false);
     }
-    m_sasiAddr[0] = MakeCell(1080, 2352, 300, 3204, kMincho, 10.2, true);
-    m_sasiAddr[1] = MakeCell(864, 2352, 300, 3252, kMincho, 10.2, true);
-    m_sasiAddr[2] = MakeCell(672, 2352, 324, 3252, kMincho, 10.2, true);
-    m_sasiName[0] = MakeCell(432, 2496, 300, 2604, kMincho, 12, true);
-    m_sasiName[1] = MakeCell(216, 2496, 300, 2580, kMincho, 12, true);
+    m_sasiAddr[0] = MakeCell(1080, kPictureSasiAddrTop, 300, 3204, kMincho, 10.2, true);
+    m_sasiAddr[1] = MakeCell(864, kPictureSasiAddrTop, 300, 3252, kMincho, 10.2, true);
+    m_sasiAddr[2] = MakeCell(672, kPictureSasiAddrTop, 324, 3252, kMincho, 10.2, true);
+    m_sasiName[0] = MakeCell(432, kPictureSasiNameTop, 300, 2604, kMincho, 12, true);
+    m_sasiName[1] = MakeCell(216, kPictureSasiNameTop, 300, 2580, kMincho, 12, true);
 }
 
 void PreviewLayout::InitDisplay() {
@@ -349,6 +357,18 @@ void PreviewLayout::DisplayKeisyou(const std::u32string& hon, std::size_t nameLe
 void PreviewLayout::DisplaySasi(const Settings& settings) {
     for (PreviewCell& c : m_sasiPostNoBox)
         c.caption.clear();
+    // On a New-Year card the lines end above the sender boxes, as the card prints them; else the cells
+    // stand where the picture has them.
+    const bool onBoxes = settings.Sasidasi == U"Y" && SasiBotomInEffect(settings);
+    const double bottom = kPictureSasiBoxTop - kPictureSasiBotomGap;
+    for (PreviewCell& c : m_sasiAddr) {
+        c.top = onBoxes ? bottom - c.height : kPictureSasiAddrTop;
+        c.bottomAligned = onBoxes;
+    }
+    for (PreviewCell& c : m_sasiName) {
+        c.top = onBoxes ? bottom - c.height : kPictureSasiNameTop;
+        c.bottomAligned = onBoxes;
+    }
     if (settings.Sasidasi != U"Y") {
         m_sasiPostNo.caption.clear();
         for (PreviewCell& c : m_sasiAddr)
@@ -357,7 +377,6 @@ void PreviewLayout::DisplaySasi(const Settings& settings) {
             c.caption.clear();
         return;
     }
-    // The sender lines show as stored: the sender window converted them when they were typed.
     m_sasiPostNo.face = settings.FontName[0];
     m_sasiPostNo.caption = U"〒" + settings.SasiPostNo;
     if (SasiPostNoInBoxes(settings)) {
@@ -368,13 +387,32 @@ void PreviewLayout::DisplaySasi(const Settings& settings) {
             m_sasiPostNoBox[i].caption = std::u32string(1, digits[size_t(i)]);
         }
     }
+    // The lines show as stored: the sender window converted them when they were typed. Lines that end above
+    // the boxes show as the card prints them, converted and cut, since their length places them.
     for (int i = 0; i < kSasiAddrLines; ++i) {
         m_sasiAddr[i].face = settings.FontName[1];
         m_sasiAddr[i].caption = settings.SasiAddr[i + 1];
+        if (onBoxes) {
+            m_sasiAddr[i].caption = TateHenkan(m_sasiAddr[i].caption, settings);
+            m_sasiAddr[i].caption.resize(std::min(m_sasiAddr[i].caption.size(), kPrintedSasiAddrChars));
+        }
     }
     for (int i = 0; i < kSasiNameLines; ++i) {
         m_sasiName[i].face = settings.FontName[2];
         m_sasiName[i].caption = settings.SasiName[i + 1];
+    }
+    if (onBoxes) {
+        // The printed names end with the longer of the two and keep level with each other: the shorter is
+        // filled out with spaces so that both end on the cells' common bottom.
+        size_t longer = 0;
+        for (PreviewCell& c : m_sasiName) {
+            c.caption = RTrim(c.caption);
+            c.caption.resize(std::min(c.caption.size(), kPrintedSasiNameChars));
+            longer = std::max(longer, c.caption.size());
+        }
+        for (PreviewCell& c : m_sasiName)
+            if (!c.caption.empty())
+                c.caption.resize(longer, U'\u3000');
     }
 }
 

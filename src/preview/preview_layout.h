@@ -24,6 +24,9 @@ struct PreviewCell {
     // The caption stands in a vertical column (one character per line): its characters are drawn with the
     // font's vertical forms where they have one. Which glyph is drawn, never where.
     bool verticalForm = false;
+    // The caption's lines are laid out upwards from the cell's bottom, its last line ending there: the sender's
+    // lines on a New-Year card, which end above the sender boxes. Where the lines go, never which glyph.
+    bool bottomAligned = false;
 };
 
 // The screen scale of a printed point size: Int(p x 0.78 + 0.5).

@@ -205,12 +205,26 @@ void AppendSenderBlock(PlacementList& list, const Settings& s, const CardOrigin&
             list.put(x0 + kSasiPostBoxCentres[i] - em / 4, y0 + kSasiPostBoxCentreY - em / 2,
                      std::u32string(1, boxed[i]));
     }
-    list.setFont(s.FontName[1], Number(s.FontSizeSasi[1]) + 13);
-    for (size_t a = 1; a <= 3; ++a)
-        list.column(TateHenkan(s.SasiAddr[a], s), x0 + kSasiAddrX[a - 1], y0 + kSasiTop, kSasiAddrStep, kSasiAddrCells);
-    list.setFont(s.FontName[2], Number(s.FontSizeSasi[2]) + 14);
+    // On a New-Year card each column ends just above the boxes, so the block does not run into them; the two
+    // name columns move as one, so that a joint name aligned by its leading spaces stays level with the name.
+    const bool onBoxes = SasiBotomInEffect(s);
+    const double bottom = y0 + kSasiBotomLine;
+    const double addrSize = Number(s.FontSizeSasi[1]) + 13;
+    list.setFont(s.FontName[1], addrSize);
+    for (size_t a = 1; a <= 3; ++a) {
+        const std::u32string text = TateHenkan(s.SasiAddr[a], s);
+        const double top = onBoxes
+                               ? SasiColumnTop(bottom, addrSize, std::min(text.size(), kSasiAddrCells), kSasiAddrStep)
+                               : y0 + kSasiTop;
+        list.column(text, x0 + kSasiAddrX[a - 1], top, kSasiAddrStep, kSasiAddrCells);
+    }
+    const double nameSize = Number(s.FontSizeSasi[2]) + 14;
+    list.setFont(s.FontName[2], nameSize);
+    const size_t nameLength =
+        std::min(std::max(RTrim(s.SasiName[1]).size(), RTrim(s.SasiName[2]).size()), kSasiNameCells);
+    const double nameTop = onBoxes ? SasiColumnTop(bottom, nameSize, nameLength, kSasiNameStep) : y0 + kSasiTop;
     for (size_t b = 1; b <= 2; ++b)
-        list.column(s.SasiName[b], x0 + kSasiNameX[b - 1], y0 + kSasiTop, kSasiNameStep, kSasiNameCells);
+        list.column(s.SasiName[b], x0 + kSasiNameX[b - 1], nameTop, kSasiNameStep, kSasiNameCells);
 }
 
 } // namespace
@@ -279,6 +293,15 @@ std::u32string SasiPostBoxDigits(std::u32string_view postNo) {
 
 bool SasiPostNoInBoxes(const Settings& s) {
     return s.SasiPostNoWaku == U"Y" && !SasiPostBoxDigits(s.SasiPostNo).empty();
+}
+
+bool SasiBotomInEffect(const Settings& s) {
+    return s.SasiBotom == U"Y" && SasiPostNoInBoxes(s);
+}
+
+double SasiColumnTop(double bottom, double fontSize, size_t length, double step) {
+    const double cellsAbove = length > 0 ? double(length - 1) : 0.0;
+    return bottom - EmMillimetres(fontSize) - cellsAbove * step;
 }
 
 double JointNameSingleOffset(int skipped, int covered, double namePitch) {

@@ -55,6 +55,15 @@ std::u32string SasiPostBoxDigits(std::u32string_view sasiPostNo);
 // True when the sender postcode goes into the seven sender boxes: SasiPostNoWaku "Y" and a postcode of seven
 // digits.
 bool SasiPostNoInBoxes(const Settings& settings);
+// Where the sender block ends on a New-Year card: 3 mm above the sender boxes' top, in layout millimetres.
+inline constexpr float kSasiBotomGap = 3.0f;
+inline constexpr float kSasiBotomLine = kSasiPostBoxCentreY - kSasiPostBoxHeight / 2 - kSasiBotomGap;
+// True when the sender's columns end on that line instead of hanging from the block's top: SasiBotom "Y" and
+// the sender postcode in the boxes.
+bool SasiBotomInEffect(const Settings& settings);
+// The y of the first cell of a sender column that ends on `bottom`: the last of the `length` characters it
+// prints, an em of `fontSize` points high, ends there, each cell `step` below the one before.
+double SasiColumnTop(double bottom, double fontSize, size_t length, double step);
 // A one-character joint name: its y below the top of the name column (t skipped, F positions covered).
 double JointNameSingleOffset(int skipped, int covered, double namePitch);
 // The joint pitch p of a joint name of `length` >= 2 characters spread over `covered` name positions.

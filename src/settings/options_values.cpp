@@ -2,6 +2,7 @@
 
 #include "preview/preview_layout.h"
 #include "print/print_engine.h"
+#include "settings/sender_lines.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
 
@@ -60,6 +61,7 @@ OptionsValues LoadOptions(const Settings& s) {
     v.Sasidasi = Ticked(s.Sasidasi);
     v.SuujiHenkan = Ticked(s.SuujiHenkan);
     v.SasiPostNoWaku = s.SasiPostNoWaku == U"Y";
+    v.SasiBotom = s.SasiBotom == U"Y";
     v.TateGlyph = Ticked(s.TateGlyph);
     for (int k = 0; k < 3; ++k)
         v.FontSizeSasi[k] = Scrolled(s.FontSizeSasi[k], kFontSizeChangeRange);
@@ -75,6 +77,8 @@ OptionsValues LoadOptions(const Settings& s) {
 }
 
 void StoreOptions(const OptionsValues& v, Settings& s) {
+    // The conversions in force while the lines were typed, as the sender window uses them.
+    const Settings inForce = s;
     s.CardPosV = SignPlaceText(v.CardPosV.value);
     s.CardPosH = SignPlaceText(v.CardPosH.value);
     s.Youshi = v.Youshi == 0 ? U"H" : U"";
@@ -92,6 +96,8 @@ void StoreOptions(const OptionsValues& v, Settings& s) {
     s.Sasidasi = YesNo(v.Sasidasi);
     s.SuujiHenkan = YesNo(v.SuujiHenkan);
     s.SasiPostNoWaku = YesNo(v.SasiPostNoWaku);
+    // Empty is the earlier layout, so a file that never had the setting keeps its field as it was.
+    s.SasiBotom = v.SasiBotom ? U"Y" : U"";
     s.TateGlyph = YesNo(v.TateGlyph);
     for (int k = 0; k < 3; ++k)
         s.FontSizeSasi[k] = v.FontSizeSasi[k].text;
@@ -100,13 +106,19 @@ void StoreOptions(const OptionsValues& v, Settings& s) {
     if (v.Keisyou >= 0 && v.Keisyou <= 8)
         s.Keisyou = PlainNumberText(v.Keisyou);
     s.SasiPostNo = v.SasiPostNo;
-    s.SasiAddr[1] = v.SasiAddr[1];
-    s.SasiAddr[2] = v.SasiAddr[2];
-    s.SasiAddr[3] = v.SasiAddr[3];
-    s.SasiName[1] = v.SasiName[1];
-    s.SasiName[2] = v.SasiName[2];
     s.EijiYoko = v.EijiYoko;
     s.KanaCyo = v.KanaCyo;
+    // A sender line changed in the page's boxes is made ready for its column as the sender window's OK does,
+    // with the same conversions (converting such a line again changes nothing); a line left as it was stays
+    // exactly as stored.
+    const auto senderLine = [&inForce](const std::u32string& typed, std::u32string& stored) {
+        if (typed != stored)
+            stored = SenderLineOk(typed, inForce);
+    };
+    for (int i = 1; i <= 3; ++i)
+        senderLine(v.SasiAddr[i], s.SasiAddr[i]);
+    for (int i = 1; i <= 2; ++i)
+        senderLine(v.SasiName[i], s.SasiName[i]);
 }
 
 bool OptionsOkRelaysOut(const AddressBook& book) {

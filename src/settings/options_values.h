@@ -54,6 +54,7 @@ struct OptionsValues {
     bool Sasidasi = false;
     bool SuujiHenkan = false;
     bool SasiPostNoWaku = false;
+    bool SasiBotom = false; // chkSasiBotom, which counts only with SasiPostNoWaku
     bool TateGlyph = true;
 
     std::array<ScrolledValue, 3> FontSizeSasi;

@@ -17,7 +17,11 @@ struct SenderLines {
     bool operator==(const SenderLines&) const = default;
 };
 
-// OK: each address and name line through TateHenkan with the stored conversion settings; the postcode goes
+// A sender line as typed made ready for its vertical column: half-width characters widened ("1-1-3" prints
+// as １｜１｜３, not with a horizontal bar), then TateHenkan with the conversions of `settings`.
+std::u32string SenderLineOk(const std::u32string& typed, const Settings& settings);
+
+// OK: each address and name line through SenderLineOk with the stored conversion settings; the postcode goes
 // back as typed, as it is never printed in a vertical column.
 SenderLines SenderLinesOk(const SenderLines& typed, const Settings& settings);
 

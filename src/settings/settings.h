@@ -45,13 +45,14 @@ struct Settings {
 
     // Settings of our own, kept in the free fields of lines 7 and 8 (see kOwnSettingsFields); an empty value
     // always means the default, so a file written before a setting existed reads as it did.
-    std::u32string TateGlyph;                // "N": columns without the font's vertical forms
-    std::u32string SasiPostNoWaku;           // "Y": sender postcode into the seven sender boxes
-    std::u32string InportHeader;             // "Y": an import skips the file's first line
-    std::u32string WinWidth;                 // main window size in twips; empty: designed size
-    std::u32string WinHeight;                //
-    std::u32string ListVisible;              // "Y": the record list panel is shown
-    std::u32string Youshi;                   // "H": Japanese postcard paper; else the printer's default paper
+    std::u32string TateGlyph;                 // "N": columns without the font's vertical forms
+    std::u32string SasiPostNoWaku;            // "Y": sender postcode into the seven sender boxes
+    std::u32string InportHeader;              // "Y": an import skips the file's first line
+    std::u32string WinWidth;                  // main window size in twips; empty: designed size
+    std::u32string WinHeight;                 //
+    std::u32string ListVisible;               // "Y": the record list panel is shown
+    std::u32string Youshi;                    // "H": Japanese postcard paper; else the printer's default paper
+    std::u32string SasiBotom;                 // "Y": with the sender boxes, the sender block ends 3 mm above them
     std::array<std::u32string, 4> RecentFile; // newest first; each "kind<TAB>path"
 
     bool operator==(const Settings&) const = default;
@@ -74,6 +75,7 @@ inline constexpr OwnSettingsField kOwnSettingsFields[] = {
     {7, 5, &Settings::WinHeight, -1, "WinHeight", "designed height"},
     {7, 6, &Settings::ListVisible, -1, "ListVisible", "record list hidden"},
     {7, 7, &Settings::Youshi, -1, "Youshi", "printer's default paper"},
+    {7, 9, &Settings::SasiBotom, -1, "SasiBotom", "sender block hangs from its usual top"},
     {8, 1, nullptr, 0, "RecentFile1", "none"},
     {8, 2, nullptr, 1, "RecentFile2", "none"},
     {8, 3, nullptr, 2, "RecentFile3", "none"},

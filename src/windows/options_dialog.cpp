@@ -465,7 +465,11 @@ void OptionsDialog::buildSasiPage(QWidget* page) {
         x -= 3;
     }
     m_chkSasiPostNoWaku = Check(page, "chkSasiPostNoWaku", QStringLiteral("差出人の郵便番号を枠に印刷（年賀はがき）"),
-                                QRect(10, 280, 420, 20));
+                                QRect(10, 275, 420, 18));
+    // Ending the block above the boxes only means something while there are boxes to end above.
+    m_chkSasiBotom =
+        Check(page, "chkSasiBotom", QStringLiteral("差出人を下揃え（年賀はがき）"), QRect(10, 293, 300, 18));
+    connect(m_chkSasiPostNoWaku, &QCheckBox::toggled, m_chkSasiBotom, &QWidget::setEnabled);
 
     QGroupBox* sizes = Group(page, QStringLiteral("フォントサイズ"), QRect(4, 156, 124, 118));
     sizes->setObjectName(QStringLiteral("fraFontSizeSasi"));
@@ -563,6 +567,7 @@ OptionsValues OptionsDialog::values() const {
     v.Sasidasi = m_chkSasidasi->isChecked();
     v.SuujiHenkan = m_chkSuujiHenkan->isChecked();
     v.SasiPostNoWaku = m_chkSasiPostNoWaku->isChecked();
+    v.SasiBotom = m_chkSasiBotom->isChecked();
     v.TateGlyph = m_chkTateGlyph->isChecked();
     for (int k = 0; k < 3; ++k)
         v.FontSizeSasi[k] = Read(m_fontSizeSasi[k]);
@@ -610,6 +615,8 @@ void OptionsDialog::setValues(const OptionsValues& v) {
     m_chkSasidasi->setChecked(v.Sasidasi);
     m_chkSuujiHenkan->setChecked(v.SuujiHenkan);
     m_chkSasiPostNoWaku->setChecked(v.SasiPostNoWaku);
+    m_chkSasiBotom->setChecked(v.SasiBotom);
+    m_chkSasiBotom->setEnabled(v.SasiPostNoWaku);
     m_chkTateGlyph->setChecked(v.TateGlyph);
     for (int k = 0; k < 3; ++k)
         Show(m_fontSizeSasi[k], v.FontSizeSasi[k]);

@@ -109,6 +109,7 @@ private:
     QCheckBox* m_chkAddrBotom = nullptr;
     QCheckBox* m_chkSasidasi = nullptr;
     QCheckBox* m_chkSasiPostNoWaku = nullptr;
+    QCheckBox* m_chkSasiBotom = nullptr;
     QCheckBox* m_chkSuujiHenkan = nullptr;
     QCheckBox* m_chkTateGlyph = nullptr;
     std::array<ScrolledControls, 3> m_fontSizeSasi{};

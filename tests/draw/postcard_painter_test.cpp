@@ -165,6 +165,44 @@ TEST_F(PostcardPainterTest, SenderLinesReadDownwardsOnlyWhenShown) {
     EXPECT_GT(DarkPixels(shown, CellBox(layout.cell(CellGroup::SasiPostNo))), 20);
 }
 
+// On a New-Year card the sender's lines end just above the sender boxes: ink in the cells' lowest lines, none
+// in their upper part, and none between the cells' bottom and the boxes.
+TEST_F(PostcardPainterTest, NewYearSenderLinesEndAtTheBottomOfTheirCells) {
+    settings.Sasidasi = U"Y";
+    settings.SasiPostNoWaku = U"Y";
+    settings.SasiBotom = U"Y";
+    settings.SasiPostNo = U"987-6543";
+    settings.SasiAddr[1] = U"東京都千代田区";
+    settings.SasiName = {U"", U"山田太郎", U"　　恵"};
+    const QImage image = Render();
+    for (const PreviewCell* cell : {&layout.cell(CellGroup::SasiAddr, 0), &layout.cell(CellGroup::SasiName, 0),
+                                    &layout.cell(CellGroup::SasiName, 1)}) {
+        SCOPED_TRACE(QString::fromStdU32String(cell->caption).toStdString());
+        ASSERT_TRUE(cell->bottomAligned);
+        const QRect box = CellBox(*cell);
+        const int lineHeight = int(cell->size * 20 / kTwipsPerPixel);
+        const QRect lastLines(box.left(), box.bottom() - 2 * lineHeight, box.width(), 2 * lineHeight + 1);
+        const QRect upperHalf(box.left(), box.top(), box.width(), box.height() / 2);
+        EXPECT_GT(DarkPixels(image, lastLines), 10);
+        EXPECT_EQ(DarkPixels(image, upperHalf), 0);
+    }
+    // 恵, the third of four lines as 太 of 山田太郎, ends a line above the name's last character.
+    auto lastInkRow = [&](const QRect& box) {
+        for (int y = box.bottom(); y >= box.top(); --y)
+            if (DarkPixels(image, QRect(box.left(), y, box.width(), 1)) > 0)
+                return y;
+        return -1;
+    };
+    const double line = 12 * 20 / kTwipsPerPixel;
+    // The joint name's cell reaches under the name's: each column is looked at where only its own glyphs fall.
+    const QRect name = CellBox(layout.cell(CellGroup::SasiName, 0));
+    const QRect joint = CellBox(layout.cell(CellGroup::SasiName, 1));
+    const int gap =
+        lastInkRow(name.adjusted(2, 0, 0, 0)) - lastInkRow(joint.adjusted(0, 0, name.left() - joint.right() - 3, 0));
+    EXPECT_GT(gap, 0.5 * line);
+    EXPECT_LT(gap, 1.5 * line);
+}
+
 TEST_F(PostcardPainterTest, GlyphLargerThanItsCellIsClipped) {
     settings.Keisyou = U"8";
     settings.FontSize[2] = U"60"; // 47 points: a glyph half as large again as its cell

@@ -710,6 +710,50 @@ TEST_F(PreviewLayoutTest, SenderPostcodeFillsTheSenderBoxesWhenAskedFor) {
     EXPECT_TRUE(layout.cell(CellGroup::SasiPostNoBox, 0).caption.empty());
 }
 
+// On a New-Year card the sender's cells keep their heights and end 112 twips above the sender boxes (5148).
+TEST_F(PreviewLayoutTest, NewYearSenderCellsEndAboveTheSenderBoxes) {
+    struct Row {
+        const char* name;
+        std::u32string waku;
+        std::u32string botom;
+        std::u32string postNo;
+        bool onBoxes;
+    };
+    const Row rows[] = {
+        {"boxes and setting on", U"Y", U"Y", U"100-0001", true},
+        {"setting empty", U"Y", U"", U"100-0001", false},
+        {"boxes off", U"", U"Y", U"100-0001", false},
+        {"postcode the boxes do not take", U"Y", U"Y", U"100-001", false},
+    };
+    settings.Sasidasi = U"Y";
+    settings.SuujiHenkan = U"Y";
+    settings.SasiAddr = {U"", U"千代田１－２", U"東京都千代田区千代田一丁目二番三号", U""};
+    settings.SasiName = {U"", U"山田太郎　", U"　　恵"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.SasiPostNoWaku = row.waku;
+        settings.SasiBotom = row.botom;
+        settings.SasiPostNo = row.postNo;
+        Show(Record(U"佐藤一郎"));
+        const std::vector<double> addrTops =
+            row.onBoxes ? std::vector<double>{1832, 1784, 1784} : std::vector<double>{2352, 2352, 2352};
+        const std::vector<double> nameTops =
+            row.onBoxes ? std::vector<double>{2432, 2456} : std::vector<double>{2496, 2496};
+        EXPECT_EQ(addrTops, Tops(layout, CellGroup::SasiAddr, 3));
+        EXPECT_EQ(nameTops, Tops(layout, CellGroup::SasiName, 2));
+        for (CellGroup g : {CellGroup::SasiAddr, CellGroup::SasiName})
+            for (int i = 0; i < PreviewLayout::cellCount(g); ++i)
+                EXPECT_EQ(row.onBoxes, layout.cell(g, i).bottomAligned);
+        // Standing on the boxes the lines show as printed: converted, cut after 15 and 10 characters, and the
+        // names filled out to the same length so that they stay level.
+        EXPECT_EQ(Column(layout, CellGroup::SasiAddr), row.onBoxes ? "千代田一｜二東京都千代田区千代田一丁目二番_"
+                                                                   : "千代田１－２東京都千代田区千代田一丁目二番三号_");
+        EXPECT_EQ(Column(layout, CellGroup::SasiName), row.onBoxes ? "山田太郎　　恵　" : "山田太郎　　　恵");
+        EXPECT_EQ(layout.cell(CellGroup::SasiAddr, 0).height, 3204);
+        EXPECT_EQ(layout.cell(CellGroup::SasiName, 1).height, 2580);
+    }
+}
+
 TEST_F(PreviewLayoutTest, ColumnCellsAskForVerticalFormsUnlessTateGlyphIsN) {
     const CellGroup across[] = {CellGroup::PostNo, CellGroup::SasiPostNo, CellGroup::SasiPostNoBox};
     for (const char* tate : {"", "Y", "N"}) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -837,6 +838,143 @@ TEST(PrintCard, SenderPostcodeGoesIntoTheSevenSenderBoxes) {
             EXPECT_FALSE(sender[i].verticalForm);
         }
     }
+}
+
+// A New-Year card: the sender's seven boxes filled, the sender block ending 3 mm above them.
+Settings NewYearSender() {
+    Settings s = DefaultSettings();
+    s.Sasidasi = U"Y";
+    s.SasiPostNo = U"100-0001";
+    s.SasiPostNoWaku = U"Y";
+    s.SasiBotom = U"Y";
+    s.SasiAddr[1] = U"東京都千代田区千代田一丁目";
+    s.SasiAddr[2] = U"二番三号";
+    s.SasiName[1] = U"山田太郎";
+    s.SasiName[2] = U"　　花子";
+    return s;
+}
+
+// The sender's characters that print ink, "x:y:text" with y to four places, in list order.
+std::string SenderColumns(const std::vector<TextPlacement>& list) {
+    std::string out;
+    for (const TextPlacement& p : list) {
+        if (p.x > 30 || p.text == U"　" || p.text.size() != 1 || (p.text[0] >= U'0' && p.text[0] <= U'9'))
+            continue;
+        char y[32];
+        std::snprintf(y, sizeof y, "%.4f", double(p.y));
+        out += (out.empty() ? "" : " ") + ShortFloatText(p.x) + ":" + y + ":" + ToUtf8(p.text);
+    }
+    return out;
+}
+
+// "x:y:text" for the characters of `text` from y0 downwards, leaving out the ideographic spaces.
+std::string SenderSteps(float x, double y0, double step, std::u32string_view text) {
+    std::string out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == U'　')
+            continue;
+        char y[32];
+        std::snprintf(y, sizeof y, "%.4f", y0 + double(k) * step);
+        out += (out.empty() ? "" : " ") + ShortFloatText(x) + ":" + y + ":" + ToUtf8(text.substr(k, 1));
+    }
+    return out;
+}
+
+std::string Joined(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& part : parts)
+        if (!part.empty())
+            out += (out.empty() ? "" : " ") + part;
+    return out;
+}
+
+// 13 pt is an em of 4.5861 mm, 14 pt one of 4.9389 mm; the bottom line lies at 107.5.
+TEST(PrintCard, NewYearSenderEndsThreeMillimetresAboveItsBoxes) {
+    struct Row {
+        const char* name;
+        std::function<void(Settings&)> change;
+        std::string expected;
+    };
+    const std::u32string fifteen = U"東京都千代田区千代田一丁目二番";
+    const Row rows[] = {
+        {"address lines and names end on the bottom line", [](Settings&) {},
+         Joined({SenderSteps(26, 54.9139, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 90.9139, 4, U"二番三号"),
+                 SenderSteps(10, 84.5611, 6, U"山田太郎"), SenderSteps(4, 84.5611, 6, U"　　花子")})},
+        {"a short joint name stays level with the given name", [](Settings& s) { s.SasiName[2] = U"　　恵"; },
+         Joined({SenderSteps(26, 54.9139, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 90.9139, 4, U"二番三号"),
+                 SenderSteps(10, 84.5611, 6, U"山田太郎"), "4:96.5611:恵"})},
+        {"the longer joint name ends on the line, the name level with it",
+         [](Settings& s) {
+             s.SasiName[1] = U"山田　　";
+             s.SasiName[2] = U"　　花子";
+         },
+         Joined({SenderSteps(26, 54.9139, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 90.9139, 4, U"二番三号"),
+                 SenderSteps(10, 84.5611, 6, U"山田"), SenderSteps(4, 84.5611, 6, U"　　花子")})},
+        {"fifteen characters and more start at 46.9139",
+         [fifteen](Settings& s) {
+             s.SasiAddr[1] = fifteen + U"三号";
+             s.SasiAddr[2].clear();
+             s.SasiName = {};
+         },
+         SenderSteps(26, 46.9139, 4, fifteen)},
+        {"the converted line counts, trailing spaces and all",
+         [](Settings& s) {
+             s.SasiAddr[1] = U"一－二ー三　 ";
+             s.EijiYoko = U"の";
+             s.KanaCyo = U"";
+             s.SasiAddr[2].clear();
+             s.SasiName = {};
+         },
+         SenderSteps(26, 107.5 - 4.5861 - 12, 4, U"一の二三")},
+        {"a larger address size ends on the line too",
+         [](Settings& s) {
+             s.FontSizeSasi[1] = U"5"; // 18 pt, 6.35 mm
+             s.SasiAddr[1].clear();
+             s.SasiName = {};
+         },
+         SenderSteps(21, 107.5 - 6.35 - 12, 4, U"二番三号")},
+        {"the card and the sender's offset move the whole block",
+         [](Settings& s) {
+             s.CardPosV = U"10";
+             s.PrintPosV[kElemSasi] = U"-2";
+         },
+         Joined({SenderSteps(26, 62.9139, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 98.9139, 4, U"二番三号"),
+                 SenderSteps(10, 92.5611, 6, U"山田太郎"), SenderSteps(4, 92.5611, 6, U"　　花子")})},
+        {"boxes off: the block hangs from 50 as before", [](Settings& s) { s.SasiPostNoWaku.clear(); },
+         Joined({SenderSteps(26, 50, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 50, 4, U"二番三号"),
+                 SenderSteps(10, 50, 6, U"山田太郎"), SenderSteps(4, 50, 6, U"　　花子")})},
+        {"a postcode the boxes do not take: as before", [](Settings& s) { s.SasiPostNo = U"100-001"; },
+         Joined({SenderSteps(26, 50, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 50, 4, U"二番三号"),
+                 SenderSteps(10, 50, 6, U"山田太郎"), SenderSteps(4, 50, 6, U"　　花子")})},
+        {"setting empty: as before", [](Settings& s) { s.SasiBotom.clear(); },
+         Joined({SenderSteps(26, 50, 4, U"東京都千代田区千代田一丁目"), SenderSteps(21, 50, 4, U"二番三号"),
+                 SenderSteps(10, 50, 6, U"山田太郎"), SenderSteps(4, 50, 6, U"　　花子")})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s = NewYearSender();
+        row.change(s);
+        EXPECT_EQ(row.expected, SenderColumns(PrintCard(FullRecord(), {}, s)));
+    }
+}
+
+TEST(PrintCard, NewYearSenderSettingChangesNothingWithoutTheBoxes) {
+    for (const char* waku : {"", "N"}) {
+        SCOPED_TRACE(waku);
+        Settings before = NewYearSender();
+        before.SasiPostNoWaku = FromUtf8(waku);
+        before.SasiBotom.clear();
+        Settings after = before;
+        after.SasiBotom = U"Y";
+        EXPECT_EQ(PrintCard(FullRecord(), {}, before), PrintCard(FullRecord(), {}, after));
+    }
+}
+
+TEST(SasiColumnTop, LastCellEndsOnTheLine) {
+    EXPECT_FLOAT_EQ(107.5f, kSasiBotomLine);
+    EXPECT_NEAR(54.9139, SasiColumnTop(107.5, 13, 13, 4), 1e-4);
+    EXPECT_NEAR(107.5 - 4.9389, SasiColumnTop(107.5, 14, 1, 6), 1e-4);
+    EXPECT_NEAR(107.5 - 4.9389, SasiColumnTop(107.5, 14, 0, 6), 1e-4); // nothing printed: as for one cell
 }
 
 TEST(PrintCard, ColumnCharactersAskForVerticalFormsUnlessTateGlyphIsN) {

@@ -195,6 +195,69 @@ TEST(OptionsStore, TheSelectedControlsDecide) {
     EXPECT_EQ(s.Youshi, U"");
 }
 
+TEST(OptionsStore, SenderAtTheBottomIsYOrEmpty) {
+    struct Row {
+        const char* name;
+        std::u32string setting;
+        bool ticked;
+        std::u32string okWithoutChange;
+    };
+    const Row rows[] = {
+        {"empty", U"", false, U""},
+        {"Y", U"Y", true, U"Y"},
+        {"N by hand", U"N", false, U""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s = Defaults();
+        s.SasiBotom = row.setting;
+        OptionsValues v = LoadOptions(s);
+        EXPECT_EQ(v.SasiBotom, row.ticked);
+        StoreOptions(v, s);
+        EXPECT_EQ(s.SasiBotom, row.okWithoutChange);
+        v.SasiBotom = !v.SasiBotom;
+        StoreOptions(v, s);
+        EXPECT_EQ(s.SasiBotom, row.ticked ? U"" : U"Y");
+    }
+}
+
+// A sender line typed into the page's boxes prints as one typed into the sender window: widened, then
+// converted with the conversions in force; a line left alone stays as stored, half-width or not.
+TEST(OptionsStore, SenderLinesTypedInThePageAreWidenedAndConverted) {
+    struct Row {
+        const char* name;
+        std::u32string stored;
+        std::u32string typed;
+        std::u32string suujiInForce;
+        bool suujiTicked;
+        std::u32string expected;
+    };
+    const Row rows[] = {
+        {"half-width typed", U"", U"1-1-3", U"N", false, U"１｜１｜３"},
+        {"kanji numerals in force", U"", U"1-1-3 ", U"Y", true, U"一｜一｜三"},
+        {"the conversion page's unsaved change does not count", U"", U"1-1-3", U"N", true, U"１｜１｜３"},
+        {"left alone", U"1-1 ", U"1-1 ", U"Y", true, U"1-1 "},
+        {"already converted", U"", U"１｜１｜３", U"N", false, U"１｜１｜３"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s = Defaults();
+        s.SuujiHenkan = row.suujiInForce;
+        for (auto* line : {&s.SasiAddr[1], &s.SasiAddr[3], &s.SasiName[2]})
+            *line = row.stored;
+        OptionsValues v = LoadOptions(s);
+        v.SuujiHenkan = row.suujiTicked;
+        v.SasiAddr[1] = row.typed;
+        v.SasiAddr[3] = row.typed;
+        v.SasiName[2] = row.typed;
+        StoreOptions(v, s);
+        EXPECT_EQ(s.SasiAddr[1], row.expected);
+        EXPECT_EQ(s.SasiAddr[3], row.expected);
+        EXPECT_EQ(s.SasiName[2], row.expected);
+        EXPECT_EQ(s.SasiAddr[2], U"");
+    }
+}
+
 TEST(OptionsButtons, StandardFontSetsOnlyItsGroupAndNothingElse) {
     Settings s = Defaults();
     s.PostNoKeta = U"7";
@@ -303,6 +366,19 @@ TEST(SenderLines, OkConvertsForVerticalWritingButNotThePostcode) {
     out = SenderLinesOk(typed, s);
     EXPECT_EQ(out.Addr[0], U"三｜二｜一");
     EXPECT_EQ(out.PostNo, U"１２３－４５６７");
+}
+
+TEST(SenderLines, HalfWidthCharactersAreWidenedBeforeTheConversion) {
+    Settings s = Defaults();
+    SenderLines typed;
+    typed.PostNo = U"123-4567";
+    typed.Addr = {U"1-1-3", U"ABC-1ｰ2", U""};
+    typed.Name = {U"Yamada Taro ", U""};
+    const SenderLines out = SenderLinesOk(typed, s);
+    EXPECT_EQ(out.Addr[0], U"１｜１｜３");
+    EXPECT_EQ(out.Addr[1], U"ＡＢＣ｜１ｰ２"); // half-width katakana stay as they are
+    EXPECT_EQ(out.Name[0], U"Ｙａｍａｄａ Ｔａｒｏ");
+    EXPECT_EQ(out.PostNo, U"123-4567");
 }
 
 } // namespace

@@ -275,6 +275,34 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     EXPECT_EQ(read.RecentFile[0], U"");
 }
 
+// SasiBotom is field 9 of line 7: a New-Year card's file keeps it, and a file without it reads it as empty and
+// is written back as it was.
+TEST_F(SettingsFileTest, SenderAtTheBottomIsLineSevenFieldNine) {
+    std::string fixture;
+    ASSERT_EQ(ReadFileBytes(std::string(VARNEL_FIXTURES) + "/print/sender_newyear_bottom.ini", fixture),
+              ReadFileStatus::Ok);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::u32string botom;
+    };
+    const Row rows[] = {{"New-Year card", fixture, U"Y"}, {"earlier file", kEarlierDefaultFile, U""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeBytes(row.bytes);
+        Settings s;
+        SetDefaultSettings(s, 0, 0);
+        ASSERT_EQ(ReadSettings(s, m_path).status, SettingsLoad::Loaded);
+        EXPECT_EQ(s.SasiBotom, row.botom);
+        ASSERT_EQ(SaveSettings(s, m_path), kSettingsOk);
+        EXPECT_EQ(fileBytes(), row.bytes);
+    }
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.SasiBotom = U"Y";
+    EXPECT_EQ(FileLinesOf(SettingsFileBytes(s))[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Y\",\"\",\"\",\"\"");
+}
+
 TEST(SettingsPath, ProgramFolderEndsInOneSeparator) {
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel"), "/opt/varnel/");
     EXPECT_EQ(WithTrailingSeparator("/opt/varnel/"), "/opt/varnel/");

@@ -162,6 +162,8 @@ private slots:
     void fontChooserStoresAnotherFaceAndAFractionalSize();
     void fontChooserCancelChangesNothing();
     void senderBoxesNeedASevenDigitPostcode();
+    void senderAtTheBottomOnlyWithTheBoxes();
+    void senderLineTypedInThePageIsWidened();
     void escapeCancelsAndEnterIsOkButInTheSenderBoxes();
     void hintsAndNotes();
     void textsFitTheirControls();
@@ -572,6 +574,43 @@ void OptionsDialogTest::senderBoxesNeedASevenDigitPostcode() {
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_settings.SasiPostNoWaku, U"Y");
     QCOMPARE(m_settings.SasiPostNo, U"1234567");
+}
+
+void OptionsDialogTest::senderAtTheBottomOnlyWithTheBoxes() {
+    open(Defaults());
+    auto* boxes = get<QCheckBox>("chkSasiPostNoWaku");
+    auto* bottom = get<QCheckBox>("chkSasiBotom");
+    QCOMPARE(bottom->text(), QStringLiteral("差出人を下揃え（年賀はがき）"));
+    QVERIFY(!bottom->isChecked());
+    QVERIFY(!bottom->isEnabled());
+    boxes->setChecked(true);
+    QVERIFY(bottom->isEnabled());
+    bottom->setChecked(true);
+    boxes->setChecked(false);
+    QVERIFY(!bottom->isEnabled());
+    boxes->setChecked(true);
+    QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(m_settings.SasiBotom, U"Y");
+    QCOMPARE(m_settings.SasiPostNoWaku, U"Y");
+
+    // Opened on a New-Year card's settings the box shows ticked and can be used; unticked, OK empties it.
+    open(m_settings);
+    QVERIFY(get<QCheckBox>("chkSasiBotom")->isChecked());
+    QVERIFY(get<QCheckBox>("chkSasiBotom")->isEnabled());
+    get<QCheckBox>("chkSasiBotom")->setChecked(false);
+    QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
+    QCOMPARE(m_settings.SasiBotom, U"");
+}
+
+void OptionsDialogTest::senderLineTypedInThePageIsWidened() {
+    Settings s = Defaults();
+    s.SasiAddr[2] = U"1-1";
+    open(s);
+    get<QPlainTextEdit>("txtSasiAddr1")->setPlainText(QStringLiteral("1-1-3"));
+    QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdU32String(m_settings.SasiAddr[1]), QStringLiteral("１｜１｜３"));
+    QCOMPARE(m_settings.SasiAddr[2], U"1-1"); // not touched, kept as stored
 }
 
 void OptionsDialogTest::escapeCancelsAndEnterIsOkButInTheSenderBoxes() {
