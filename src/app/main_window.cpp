@@ -155,6 +155,11 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
     m_run.setCardShownHandler([this] { cardShown(); });
     m_run.setCountersChangedHandler([this] { refreshCounters(); });
     m_run.setListReadHandler([this](const std::string& path) { rememberRecentFile(path); });
+    m_run.setImportSettingsHandler([this](const std::string& path) {
+        ImportSettingsWindow window(m_state.settings, m_host, this);
+        window.useSample(path);
+        return window.exec() == QDialog::Accepted;
+    });
 
     // The designed size is the smallest one; the window grows from there and the card grows with it.
     adjustSize();

@@ -133,9 +133,13 @@ LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
         return finding;
 
     const int expected = finding.expected;
+    const bool standard = StandardItemCount(kind) != 0;
+    auto wholeRecords = [&](int count) {
+        return count > 0 && count % expected == 0 && (!standard || count <= 2 * expected);
+    };
     size_t misfits = 0;
     for (size_t i = 0; i < counts.size();) {
-        if (counts[i] > 0 && counts[i] % expected == 0) {
+        if (wholeRecords(counts[i])) {
             ++i;
             continue;
         }
@@ -165,7 +169,30 @@ LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
     }
     finding.wrong = misfits * 2 > counts.size();
     finding.fitsKojin = finding.wrong && finding.items == 5 && kind != file_kind::Kojin;
+    if (standard) {
+        const std::vector<std::u32string> first = FirstLineItems(text);
+        finding.otherHeader = IsHeaderLine(first) && !IsOwnHeader(first, kind);
+    }
     return finding;
+}
+
+bool IsOwnHeader(const std::vector<std::u32string>& cells, std::u32string_view kind) {
+    const ImportField renmeiOrKinmu = kind == file_kind::Kinmu ? ImportField::Kinmu : ImportField::Renmei;
+    const ImportField own[] = {ImportField::Name,  ImportField::PostNo, ImportField::Addr1,
+                               ImportField::Addr2, ImportField::Addr3,  renmeiOrKinmu};
+    const size_t items = size_t(StandardItemCount(kind));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (Trim(cells[i]).empty())
+            continue;
+        const ImportHeading* h = FindImportHeading(cells[i]);
+        if (i >= items || !h || h->field != own[i])
+            return false;
+    }
+    return true;
+}
+
+bool CallsForImport(const LayoutFinding& f) {
+    return StandardItemCount(f.kind) != 0 && !f.fitsKojin && (f.wrong || f.otherHeader);
 }
 
 bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view /*kind*/,
@@ -181,6 +208,10 @@ std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kin
     return text;
 }
 
+bool ReadsRecordPerLine(std::u32string_view kind, const Settings& settings) {
+    return kind == file_kind::Inport && settings.InportHeader == U"Y";
+}
+
 bool ReadListText(const std::string& path, std::u32string& text) {
     std::string bytes;
     if (ReadFileBytes(path, bytes) != ReadFileStatus::Ok)
@@ -192,25 +223,49 @@ bool ReadListText(const std::string& path, std::u32string& text) {
 ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const Settings& settings,
                         std::u32string* textOut) {
     std::u32string text;
+    const bool perLine = ReadsRecordPerLine(kind, settings);
     if (!ReadListText(path, text))
-        return ReadAddressRecordsFromFile(path, kind, settings.InportCols);
+        return ReadAddressRecordsFromFile(path, kind, settings.InportCols, perLine);
     const std::u32string_view toRead = TextToRead(text, kind, settings);
     if (textOut)
         *textOut = toRead;
-    return ReadAddressRecords(toRead, kind, settings.InportCols);
+    return ReadAddressRecords(toRead, kind, settings.InportCols, perLine);
 }
 
 std::u32string LayoutQuestion(const LayoutFinding& f) {
     if (f.fitsKojin)
         return U"この一覧は１行に５項目で、「個人標準」の形です。";
+    if (CallsForImport(f)) {
+        const std::u32string found = f.wrong ? U"この一覧は１行に" + FullWidthNumber(f.items) + U"項目で、「" + f.kind +
+                                                   U"」（" + FullWidthNumber(f.expected) + U"項目）の形ではありません。"
+                                             : U"この一覧の１行目は「" + f.kind + U"」の項目ではない見出しです。";
+        return found + U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。";
+    }
     return U"この一覧は１行に" + FullWidthNumber(f.items) + U"項目です。「" + f.kind + U"」（" +
            FullWidthNumber(f.expected) + U"項目）として開きますか？";
 }
 
 std::vector<ListProblem> CheckListShape(std::u32string_view text, std::u32string_view kind,
-                                        const std::array<std::u32string, 9>& inportCols) {
+                                        const std::array<std::u32string, 9>& inportCols, bool recordPerLine) {
     std::vector<ListProblem> out;
-    const LayoutFinding layout = FindLayout(text, kind, inportCols);
+    const LayoutFinding layout = recordPerLine ? LayoutFinding{} : FindLayout(text, kind, inportCols);
+    if (recordPerLine) {
+        const int expected = KindItemCount(kind, inportCols);
+        const std::vector<int> counts = LineItemCounts(text);
+        for (size_t i = 0; i < counts.size() && expected > 0; ++i) {
+            if (counts[i] <= expected)
+                continue;
+            ListProblem p;
+            p.record = int(i) + 1;
+            p.kind = ProblemKind::WrongLayout;
+            p.value = std::u32string(kind);
+            p.count = counts[i];
+            p.limit = expected;
+            p.message = U"この行は" + FullWidthNumber(counts[i]) + U"項目で、１レコードの項目数（" +
+                        FullWidthNumber(expected) + U"）を超えた項目は読み込みません。";
+            out.push_back(std::move(p));
+        }
+    }
     if (layout.wrong) {
         ListProblem p;
         p.record = 0;
@@ -222,6 +277,16 @@ std::vector<ListProblem> CheckListShape(std::u32string_view text, std::u32string
                         ? LayoutQuestion(layout)
                         : U"この一覧は１行に" + FullWidthNumber(layout.items) + U"項目です。「" + layout.kind +
                               U"」（" + FullWidthNumber(layout.expected) + U"項目）の形ではありません。";
+        out.push_back(std::move(p));
+    } else if (layout.otherHeader) {
+        ListProblem p;
+        p.record = 0;
+        p.kind = ProblemKind::WrongLayout;
+        p.value = layout.kind;
+        p.count = layout.items;
+        p.limit = layout.expected;
+        p.message =
+            U"この一覧の１行目は「" + layout.kind + U"」の項目ではない見出しです。インポートとして読んでください。";
         out.push_back(std::move(p));
     }
     if (LooksLikeHeaderRow(text, kind, inportCols)) {

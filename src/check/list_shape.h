@@ -27,14 +27,16 @@ std::u32string_view WithoutFirstLine(std::u32string_view text);
 int KindItemCount(std::u32string_view kind, const std::array<std::u32string, 9>& inportCols);
 
 struct LayoutFinding {
-    bool wrong = false;     // more than half of the lines hold no whole record of the kind
-    bool fitsKojin = false; // most lines hold five items, and the kind chosen is another
-    int items = 0;          // the item count most lines hold
-    int expected = 0;       // the item count of the kind
-    std::u32string kind;    // the kind chosen
+    bool wrong = false;       // more than half of the lines hold no whole record of the kind
+    bool fitsKojin = false;   // most lines hold five items, and the kind chosen is another
+    bool otherHeader = false; // a standard kind whose first line is a header naming other columns than its own
+    int items = 0;            // the item count most lines hold
+    int expected = 0;         // the item count of the kind
+    std::u32string kind;      // the kind chosen
 };
-// A line holds a whole record when its items are a whole number of records, or when it and the lines after
-// it, each shorter than a record, hold exactly one record together (a record broken over lines).
+// A line holds a whole record when its items are one record or two (an import: any whole number of records),
+// or when it and the lines after it, each shorter than a record, hold exactly one record together (a record
+// broken over lines). Three records a line and more are another program's export, not a standard list.
 LayoutFinding FindLayout(std::u32string_view text, std::u32string_view kind,
                          const std::array<std::u32string, 9>& inportCols);
 
@@ -45,6 +47,8 @@ bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view kind,
 // An import whose settings say its first line is a header is read without that line; every other list as
 // it stands.
 std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kind, const Settings& settings);
+// An import under a header line is an export, whose rows are its records: one record per line.
+bool ReadsRecordPerLine(std::u32string_view kind, const Settings& settings);
 
 // The decoded text of a list file; false when it cannot be read whole (the address-file reader then says why).
 bool ReadListText(const std::string& path, std::u32string& text);
@@ -52,16 +56,26 @@ bool ReadListText(const std::string& path, std::u32string& text);
 ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const Settings& settings,
                         std::u32string* text = nullptr);
 
+// The first items name the standard kind's own fields in its order (氏名, 郵便番号, 住所１, ...); empty
+// headings count as any.
+bool IsOwnHeader(const std::vector<std::u32string>& cells, std::u32string_view kind);
+
+// A standard list that is another program's export, better read as an import: the question then leads on
+// to the import settings.
+bool CallsForImport(const LayoutFinding& finding);
+
 // The questions asked before such a list is read.
 std::u32string LayoutQuestion(const LayoutFinding& finding);
+inline constexpr std::u32string_view kToImportSettingsButton = U"インポートの設定へ";
 inline constexpr std::u32string_view kOpenAsKojinButton = U"「個人標準」で開く";
 inline constexpr std::u32string_view kOpenAsChosenButton = U"このまま開く";
 inline constexpr std::u32string_view kCancelButton = U"キャンセル";
 inline constexpr std::u32string_view kHeaderRowQuestion = U"１行目は見出しのようです。読み飛ばしますか？";
 
 // The same findings as problems of the list: the wrong layout as record 0, a header row as record 1.
-// `text` is the text as it is read (after TextToRead).
+// `text` is the text as it is read (after TextToRead). A list read `recordPerLine` has no wrong layout; each
+// line longer than a record is a problem of its record instead.
 std::vector<ListProblem> CheckListShape(std::u32string_view text, std::u32string_view kind,
-                                        const std::array<std::u32string, 9>& inportCols);
+                                        const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false);
 
 } // namespace varnel

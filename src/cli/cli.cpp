@@ -2,6 +2,7 @@
 
 #include "check/list_shape.h"
 #include "data/address_file.h"
+#include "data/import_headings.h"
 #include "data/kind_option.h"
 #include "postcode/postcode_dictionary.h"
 #include "settings/settings_file.h"
@@ -60,6 +61,26 @@ bool OutputSparesTheInputs(const CliOptions& o, const std::string& out, const ch
     return false;
 }
 
+// The import settings 見出しから設定 with １行目は見出し would make of the list's first line, in place of the
+// settings file's; kept in memory only. False, after the message, when the first line names too little to read
+// a record by (no name, postcode or first address line); a list that cannot be read is left to the reader,
+// which says why.
+bool SetUpImportFromHeader(const std::string& path, Settings& settings) {
+    settings.InportCols = {};
+    settings.InportHeader = U"Y";
+    std::u32string text;
+    if (!ReadListText(path, text))
+        return true;
+    const std::optional<InportHeaderColumns> columns = InportValuesFromHeader(FirstLineItems(text));
+    if (columns)
+        settings.InportCols = InportColsFromHeader(*columns);
+    if (!ImportSettingsUsable(settings.InportCols)) {
+        CliError(std::u32string(kHeaderNamesNoFieldMessage));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsCommandLineInvocation(int argc, char** argv) {
@@ -79,8 +100,9 @@ std::string CliUsage() {
            "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタ、または --pdf OUT)\n"
            "  varnel32 check   [options] FILE.CSV            はみ出し・切れ・郵便番号などの問題を1行ずつ\n"
            "options:\n"
-           "  --kind KIND        個人標準 | 個人連名 | 勤務先 | インポート\n"
-           "                     (standard | joint | work | import); 既定は 個人標準\n"
+           "  --kind KIND        個人標準 | 個人連名 | 勤務先 | インポート | 見出し\n"
+           "                     (standard | joint | work | import | header); 既定は 個人標準\n"
+           "                     見出し: 1行目の見出しから項目を決めて読み込む\n"
            "  --settings FILE    読み込む設定ファイル (書き込みはしません)\n"
            "  --record N         レコード番号 (layout, preview); 既定 1\n"
            "  --from N --to M    レコード番号の範囲 (print, check); 既定は全件\n"
@@ -145,7 +167,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
         if (a == "--kind") {
             if (!needValue(i, v))
                 return false;
-            auto kind = FileKindFromOption(v);
+            o.kindFromHeader = v == "header" || FromUtf8(v) == U"見出し";
+            auto kind = o.kindFromHeader ? std::optional<std::u32string>(file_kind::Inport) : FileKindFromOption(v);
             if (!kind) {
                 error = "--kind が不正です: " + v;
                 return false;
@@ -212,7 +235,9 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
         CliError(SettingsErrorMessage(loaded.error));
         return kExitFailure;
     }
-    if (o.kind == file_kind::Inport && !ImportSettingsUsable(c.settings.InportCols)) {
+    if (o.kindFromHeader && !SetUpImportFromHeader(o.file, c.settings))
+        return kExitFailure;
+    if (o.kind == file_kind::Inport && !o.kindFromHeader && !ImportSettingsUsable(c.settings.InportCols)) {
         CliError(U"インポートの設定を行って下さい。");
         return kExitFailure;
     }

@@ -19,6 +19,8 @@ struct CliOptions {
     std::string command; // "layout", "preview", "print" or "check"
     std::string file;
     std::u32string kind = std::u32string(file_kind::Kojin);
+    // `--kind header`: an import whose settings come from the list's first line, not from the settings file.
+    bool kindFromHeader = false;
     std::optional<std::string> settingsPath;
     // Record numbers as given; any size, checked against the list once it is read.
     long long record = 1;
@@ -76,6 +78,8 @@ void WriteShapeOfUnreadList(const CliOptions& options, const CliContext& context
 // A text as one output field in UTF-8: tabs, line breaks and backslashes escaped (\t \r \n \\) so that
 // a sender line with a line break still takes one line of output.
 std::string CliTextField(std::u32string_view text);
+
+inline constexpr std::u32string_view kHeaderNamesNoFieldMessage = U"見出しから項目を決められません。";
 
 // Writes a message to standard error, one line, UTF-8.
 void CliError(const std::u32string& message);

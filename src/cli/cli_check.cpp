@@ -26,7 +26,8 @@ void WriteProblemLine(std::ostream& out, const ListProblem& p) {
 } // namespace
 
 void WriteShapeOfUnreadList(const CliOptions& options, const CliContext& context) {
-    for (const ListProblem& p : CheckListShape(context.listText, options.kind, context.settings.InportCols))
+    for (const ListProblem& p : CheckListShape(context.listText, options.kind, context.settings.InportCols,
+                                               ReadsRecordPerLine(options.kind, context.settings)))
         WriteProblemLine(std::cout, p);
     std::cout.flush();
 }
@@ -66,7 +67,8 @@ int RunCheckCommand(const CliOptions& options, CliContext& context) {
 
     std::vector<ListProblem> problems;
     bool headerRow = false;
-    for (ListProblem& p : CheckListShape(context.listText, options.kind, context.settings.InportCols)) {
+    for (ListProblem& p : CheckListShape(context.listText, options.kind, context.settings.InportCols,
+                                         ReadsRecordPerLine(options.kind, context.settings))) {
         if (p.kind == ProblemKind::HeaderRow) {
             headerRow = true;
             if (from > 1)

@@ -136,10 +136,19 @@ bool PrintRun::ReadAddressFileAt(const std::string& path) {
             m_book.FileKind.clear();
             return false;
         }
+        if (list->toImportSettings) {
+            // Cancel there opens nothing, as a cancelled question does; ＯＫ opens the list as an import.
+            if (!m_importSettings || !m_importSettings(path)) {
+                m_book.FileKind.clear();
+                return false;
+            }
+            return OpenAddressFileAt(file_kind::Inport, path);
+        }
         m_book.FileKind = list->kind;
-        read = ReadAddressRecords(list->text, list->kind, m_settings.InportCols);
+        read = ReadAddressRecords(list->text, list->kind, m_settings.InportCols, list->recordPerLine);
     } else {
-        read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols);
+        read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols,
+                                          ReadsRecordPerLine(m_book.FileKind, m_settings));
     }
     switch (read.status) {
     case ReadStatus::Ok:

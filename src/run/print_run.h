@@ -71,6 +71,12 @@ public:
     // (a list opened again from the recent lists). True when the list was read.
     bool OpenAddressFileAt(std::u32string_view kind, const std::string& path);
     bool ReadAddressFileAt(const std::string& path);
+    // Opens the import settings with the list at `path` as their sample; true when their ＯＫ stored settings.
+    // Asked for when a standard list turns out to be another program's export; the list is then read as an
+    // import. Without a handler that way is closed.
+    void setImportSettingsHandler(std::function<bool(const std::string& path)> handler) {
+        m_importSettings = std::move(handler);
+    }
     // Called with the path of every list read into the book.
     void setListReadHandler(std::function<void(const std::string& path)> handler) { m_listRead = std::move(handler); }
 
@@ -118,6 +124,7 @@ private:
     void markPrinted(int index);
     std::vector<bool> m_printed; // by entry index: printed since the list was read
     std::function<void(const std::string&)> m_listRead;
+    std::function<bool(const std::string&)> m_importSettings;
 };
 
 } // namespace varnel

@@ -208,6 +208,18 @@ void ImportSettingsWindow::comMihon_Click() {
     showSample(sample);
 }
 
+bool ImportSettingsWindow::useSample(const std::string& path) {
+    const InportSample sample = ReadInportSampleFile(path, kSampleLines);
+    if (!sample.opened) {
+        m_host.showMessage(kInportSampleUnreadableMessage);
+        return false;
+    }
+    showSample(sample);
+    if (m_headerColumns)
+        comMidasi_Click();
+    return true;
+}
+
 void ImportSettingsWindow::showSample(const InportSample& sample) {
     // No item number goes beyond the scroll bars' maximum, so neither does the table.
     size_t columns = 0;

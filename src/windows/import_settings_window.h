@@ -36,6 +36,10 @@ public:
     QScrollBar* scrInport(int column) const { return m_scroll[size_t(column)]; }
     QLineEdit* txtInport(int column) const { return m_panel[size_t(column)]; }
 
+    // A list as the sample, as 見本ファイル... reads it, with 見出しから設定 applied when its first line names
+    // columns; false after saying so when it cannot be read.
+    bool useSample(const std::string& path);
+
 public slots:
     void comOK_Click();
     void comCancel_Click();

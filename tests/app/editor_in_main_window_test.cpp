@@ -175,7 +175,10 @@ void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved() {
     m_rig->host.expectOpen(Path(kFixtures + QStringLiteral("../data/six_item_lines_five.csv")));
     // Six items a line where five are read: asked first, and read as asked.
     if (item == QLatin1String("menOpenKj"))
-        m_rig->host.expectQuestion(U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？", true);
+        m_rig->host.expectThreeButtons(
+            U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
+            U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+            1);
     if (item == QLatin1String("menInport"))
         m_rig->host.expectQuestion(U"この一覧は１行に６項目です。「インポート」（５項目）として開きますか？", true);
     action(qPrintable(item))->trigger();

@@ -5,6 +5,7 @@
 
 #include "app/print_targets.h"
 #include "app/program_state.h"
+#include "check/list_shape.h"
 #include "data/address_file.h"
 #include "draw/font_map.h"
 #include "settings/settings_file.h"
@@ -104,6 +105,8 @@ private slots:
     void aboutBoxOpensModally();
     void jointNameAndRangeFromTheExtensionsMenu();
     void aSpreadsheetExportSetUpFromItsHeaderAndImported();
+    void anExportOpenedAsKojinLeadsToTheImportSettings_data();
+    void anExportOpenedAsKojinLeadsToTheImportSettings();
     void screenshotWithARecord();
 
 private:
@@ -584,6 +587,59 @@ void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
     QCOMPARE(ReadSettings(reread, Path(m_settingsPath)).status, SettingsLoad::Loaded);
     QCOMPARE(Q(reread.InportCols[8]), QStringLiteral(" 2"));
     QCOMPARE(Q(reread.InportHeader), QStringLiteral("Y"));
+}
+
+void MainWindowTest::anExportOpenedAsKojinLeadsToTheImportSettings_data() {
+    QTest::addColumn<int>("answer");        // 0 インポートの設定へ, 1 このまま開く, 2 キャンセル
+    QTest::addColumn<QString>("inport");    // the import window's button, when it opens
+    QTest::addColumn<QString>("kind");      // the kind of the book afterwards
+    QTest::addColumn<QString>("firstName"); // record 1 afterwards
+    QTest::addColumn<int>("records");
+    QTest::newRow("import settings, OK") << 0 << "comOK"
+                                         << "インポート"
+                                         << "山田太郎" << 2;
+    QTest::newRow("import settings, cancel") << 0 << "comCancel"
+                                             << ""
+                                             << "山田太郎" << 3;
+    QTest::newRow("open as it is") << 1 << ""
+                                   << "個人標準"
+                                   << "Ｆｉｒｓｔ Ｎａｍｅ" << 18;
+    QTest::newRow("cancel") << 2 << ""
+                            << ""
+                            << "山田太郎" << 3;
+}
+
+// Google Contacts' export, thirty items a line, opened as the file manager hands it over (個人標準).
+void MainWindowTest::anExportOpenedAsKojinLeadsToTheImportSettings() {
+    QFETCH(int, answer);
+    QFETCH(QString, inport);
+    QFETCH(QString, kind);
+    QFETCH(QString, firstName);
+    QFETCH(int, records);
+    QVERIFY(startWindow());
+    openFixture("three_records.csv");
+    m_host->expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/exports/google_contacts.csv")));
+    m_host->expectThreeButtons(U"この一覧は１行に３０項目で、「個人標準」（５項目）の形ではありません。"
+                               U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+                               answer);
+    if (answer == 1)
+        m_host->expectQuestion(kHeaderRowQuestion, false);
+    QStringList shown;
+    const bool opened = onModal([this] { action("menOpenKj")->trigger(); },
+                                [&](QWidget* w) {
+                                    shown << w->objectName();
+                                    // The list is the sample, and its header has set the rows.
+                                    for (const char* panel : {"txtInport(0)", "txtInport(2)", "txtInport2"})
+                                        shown << w->findChild<QLineEdit*>(QString::fromLatin1(panel))->text();
+                                    QTest::mouseClick(w->findChild<QAbstractButton*>(inport), Qt::LeftButton);
+                                });
+    QCOMPARE(opened, !inport.isEmpty());
+    if (opened)
+        QCOMPARE(shown, (QStringList{"frmInport", " 3", " 27+25+24", " 1"}));
+    QCOMPARE(Q(m_state->book.FileKind), kind);
+    QCOMPARE(Q(m_state->book.entry(0).Name), firstName);
+    QCOMPARE(m_state->book.RecordCount.value(), records);
+    QCOMPARE(Q(m_state->settings.InportHeader), QString::fromUtf8(inport == QLatin1String("comOK") ? "Y" : ""));
 }
 
 void MainWindowTest::screenshotWithARecord() {

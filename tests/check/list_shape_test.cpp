@@ -85,6 +85,10 @@ const LayoutRow kLayouts[] = {
     {"four_as_kojin", Lines(3, 4), U"個人標準", 0, true, false, 4},
     {"records_broken_over_lines", U"a,b,c\r\nd,e\r\nf,g,h\r\ni,j\r\n", U"個人標準", 0, false, false, 3},
     {"two_records_a_line", Lines(3, 10), U"個人標準", 0, false, false, 10},
+    // Three records a line and more: another program's export.
+    {"three_records_a_line", Lines(3, 15), U"個人標準", 0, true, false, 15},
+    {"thirty_as_kojin", Lines(3, 30), U"個人標準", 0, true, false, 30},
+    {"thirty_as_import", Lines(3, 30), U"インポート", 10, false, false, 30},
     {"half_the_lines_wrong", Lines(2, 5) + Lines(2, 6), U"個人標準", 0, false, false, 5},
     {"more_than_half_wrong", Lines(2, 5) + Lines(3, 6), U"個人標準", 0, true, false, 6},
     {"empty", U"", U"個人標準", 0, false, false, 0},
@@ -129,6 +133,64 @@ TEST(CheckListShape, LayoutAsRecordZeroHeaderAsRecordOne) {
               U"この一覧は１行に６項目です。「個人標準」（５項目）の形ではありません。");
 }
 
+TEST(CheckListShape, AHeaderOfOtherColumnsCallsForAnImport) {
+    struct Case {
+        const char* name;
+        std::u32string header;
+        std::u32string kind;
+        bool otherHeader;
+    };
+    const Case cases[] = {
+        {"our own", U"氏名,郵便番号,住所1,住所2,住所3", U"個人標準", false},
+        {"our own, blank headings", U"名前,〒,住所,,", U"個人標準", false},
+        {"our own joint layout", U"氏名,〒,住所1,住所2,住所3,連名", U"個人連名", false},
+        {"a workplace where the joint name stands", U"氏名,〒,住所1,住所2,住所3,会社", U"個人連名", true},
+        {"surname and given name", U"姓,名,郵便番号,住所,メモ", U"個人標準", true},
+        {"no header", U"山田,太郎,100-0001,東京都,", U"個人標準", false},
+    };
+    for (const Case& c : cases) {
+        const std::u32string text = c.header + U"\r\n" + Lines(3, int(StandardItemCount(c.kind)));
+        const LayoutFinding f = FindLayout(text, c.kind, ImportCols(0));
+        EXPECT_FALSE(f.wrong) << c.name;
+        EXPECT_EQ(f.otherHeader, c.otherHeader) << c.name;
+        EXPECT_EQ(CallsForImport(f), c.otherHeader) << c.name;
+        const std::vector<ListProblem> found = CheckListShape(text, c.kind, ImportCols(0));
+        const bool reported = !found.empty() && found[0].record == 0 && found[0].kind == ProblemKind::WrongLayout;
+        EXPECT_EQ(reported, c.otherHeader) << c.name;
+    }
+    // An import is never asked to become one.
+    EXPECT_FALSE(FindLayout(U"姓,名,〒,住所,メモ\r\n" + Lines(2, 5), U"インポート", ImportCols(5)).otherHeader);
+}
+
+TEST(CheckListShape, AnImportUnderAHeaderReadsEachLineAsItsRecord) {
+    Settings s;
+    s.InportCols = {U" 1", U" 2", U" 3", U" 4", U"", U"", U"", U" 4", U""};
+    s.InportHeader = U"Y";
+    const std::u32string text = U"氏名,〒,住所1,住所2\r\n"
+                                U"山田,100-0001,東京都\r\n"          // short: padded
+                                U"\r\n"                              // empty: passed over
+                                U"鈴木,200-0002,大阪府,北区,x,y\r\n" // long: its first items
+                                U"佐藤,300-0003,\"愛知県\r\n名古屋市\",中区\r\n";
+    ASSERT_TRUE(ReadsRecordPerLine(U"インポート", s));
+    EXPECT_FALSE(ReadsRecordPerLine(U"個人標準", s));
+    const std::u32string_view toRead = TextToRead(text, U"インポート", s);
+    const ReadResult read = ReadAddressRecords(toRead, U"インポート", s.InportCols, true);
+    ASSERT_EQ(read.status, ReadStatus::Ok);
+    ASSERT_EQ(read.records.size(), 3u);
+    EXPECT_EQ(read.records[0], (AddressRecord{U"山田", U"100-0001", U"東京都", U"", U"", U"", U""}));
+    EXPECT_EQ(read.records[1], (AddressRecord{U"鈴木", U"200-0002", U"大阪府", U"北区", U"", U"", U""}));
+    EXPECT_EQ(read.records[2], (AddressRecord{U"佐藤", U"300-0003", U"愛知県\r\n名古屋市", U"中区", U"", U"", U""}));
+    // Read as items whatever the lines, the records shift and the items run out in the last one.
+    EXPECT_EQ(ReadAddressRecords(toRead, U"インポート", s.InportCols).status, ReadStatus::ReadError);
+
+    const std::vector<ListProblem> found = CheckListShape(toRead, U"インポート", s.InportCols, true);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].record, 2);
+    EXPECT_EQ(found[0].kind, ProblemKind::WrongLayout);
+    EXPECT_EQ(found[0].count, 6);
+    EXPECT_EQ(found[0].message, U"この行は６項目で、１レコードの項目数（４）を超えた項目は読み込みません。");
+}
+
 class OpeningQuestions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -166,14 +228,22 @@ TEST_F(OpeningQuestions, FiveItemsOpenedAsAnotherKindProposeKojin) {
     EXPECT_FALSE(AskBeforeReading(text, U"個人連名", settings, host));
 }
 
+// A standard list of another count offers the import settings (this question asked OK / Cancel before the
+// import settings could be reached from it); an import of another count still asks OK / Cancel.
 TEST_F(OpeningQuestions, AnyOtherCountAsksOkCancel) {
-    const std::u32string question = U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？";
-    host.expectQuestion(question, true);
+    const std::u32string question =
+        U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
+        U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。";
+    host.expectThreeButtons(question, 1);
     const auto list = AskBeforeReading(Lines(5, 6), U"個人標準", settings, host);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->kind, U"個人標準");
-    host.expectQuestion(question, false);
+    EXPECT_FALSE(list->toImportSettings);
+    EXPECT_EQ(host.buttons.back(), (std::vector<std::string>{"インポートの設定へ", "このまま開く", "キャンセル"}));
+    host.expectThreeButtons(question, 2);
     EXPECT_FALSE(AskBeforeReading(Lines(5, 6), U"個人標準", settings, host));
+    host.expectThreeButtons(question, 0);
+    EXPECT_TRUE(AskBeforeReading(Lines(5, 6), U"個人標準", settings, host)->toImportSettings);
     settings.InportCols = ImportCols(11);
     host.expectQuestion(U"この一覧は１行に１２項目です。「インポート」（１１項目）として開きますか？", true);
     EXPECT_TRUE(AskBeforeReading(Lines(2, 12), U"インポート", settings, host));
@@ -191,7 +261,17 @@ TEST_F(OpeningQuestions, AnImportSaidToHaveAHeaderSkipsItUnasked) {
     settings.InportCols = ImportCols(5);
     settings.InportHeader = U"Y";
     const std::u32string text = U"姓,名,敬称,郵便番号,住所\r\n" + Lines(2, 5);
-    EXPECT_EQ(AskBeforeReading(text, U"インポート", settings, host)->text, Lines(2, 5));
+    const auto list = AskBeforeReading(text, U"インポート", settings, host);
+    EXPECT_EQ(list->text, Lines(2, 5));
+    EXPECT_TRUE(list->recordPerLine);
+    // Its rows are records whatever their length: no question about the layout.
+    EXPECT_TRUE(
+        AskBeforeReading(U"姓,名,敬称,郵便番号,住所\r\n" + Lines(2, 3) + Lines(1, 7), U"インポート", settings, host)
+            ->recordPerLine);
+    // A header passed over on the question makes an import's rows its records as well.
+    settings.InportHeader.clear();
+    host.expectQuestion(kHeaderRowQuestion, true);
+    EXPECT_TRUE(AskBeforeReading(text, U"インポート", settings, host)->recordPerLine);
 }
 
 // The questions as the File menu meets them: the list is read as the answer says.
