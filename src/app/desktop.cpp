@@ -76,6 +76,7 @@ int RunDesktop(int argc, char** argv) {
     auto state = std::make_unique<ProgramState>();
     // Without the table (a build without npm, a damaged file) the program works as before; 住所検索 says so.
     state->postcodes.load(FindPostcodeTable(ProgramFolder()));
+    state->preview.setPostcodes(&state->postcodes);
     DesktopPrintTarget target(host, pdfFolder, options.pdfDir.has_value(), &state->settings);
     MainWindow window(*state, host, target, settingsPath);
     host.setParent(&window);

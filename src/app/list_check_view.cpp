@@ -90,7 +90,12 @@ QRectF CutMarkRect(const PreviewLayout& layout, ProblemField field) {
     default:
         return {};
     }
-    const PreviewCell& cell = layout.cell(group, 0);
+    // Under the field's last column: a line that continues is cut where its last column ends.
+    int last = 0;
+    for (int i = 0, n = layout.cellsIn(group); i < n; ++i)
+        if (!layout.cell(group, i).caption.empty())
+            last = i;
+    const PreviewCell& cell = layout.cell(group, last);
     return QRectF(cell.left, kCardBottomTwips - kBarTwips, cell.width, kBarTwips);
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 
 namespace varnel {
 
@@ -36,6 +38,7 @@ constexpr KindRow kKindCodes[] = {
     {ProblemKind::WrongLayout, "layout"},
     {ProblemKind::HeaderRow, "header"},
     {ProblemKind::PostNoDictionary, "postcode-dictionary"},
+    {ProblemKind::Overlap, "overlap"},
 };
 
 struct FieldRow {
@@ -124,6 +127,50 @@ ListProblem CutProblem(int record, ProblemField field, std::u32string_view text,
                            U"文字を超えています（" + FullWidthNumber(length) + U"文字）");
 }
 
+// What of a field no column takes with AddrFit "Y": the columns past the card's last one.
+ListProblem FitCutProblem(int record, ProblemField field, const std::u32string& cut, int length) {
+    const int placed = length - int(cut.size());
+    return MakeProblem(record, field, ProblemKind::Cut, cut, length, placed,
+                       std::u32string(ProblemFieldLabel(field)) + U"が" + FullWidthNumber(placed) +
+                           U"文字を超えています（" + FullWidthNumber(length) + U"文字）");
+}
+
+// A number of millimetres or points as the messages write it, in full width: "４．０", "１６．５".
+std::u32string FullWidthDecimal(double value, bool oneDecimal) {
+    if (!oneDecimal)
+        return HanToZen(PlainNumberText(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return HanToZen(std::u32string(text, text + std::strlen(text)));
+}
+
+double EmMillimetres(double points) {
+    return points * 25.4 / 72.0;
+}
+
+// Columns whose pitch is below 0.9 of their em: without AddrFit the settings alone decide it for every card.
+std::vector<ListProblem> OverlapProblems(const Settings& s) {
+    if (AddrFitWanted(s) || AddrCells(s) == 0)
+        return {};
+    const double g = AddrPitch(s);
+    struct Column {
+        ProblemField field;
+        std::u32string_view label;
+        double size;
+    };
+    const double size = NumberValue(s.FontSize[1]);
+    for (const Column& c : {Column{ProblemField::Addr1, U"住所", size},
+                            Column{ProblemField::Kinmu, U"勤務先", size + NumberValue(s.FontSizeKinmu)}}) {
+        if (g >= 0.9 * EmMillimetres(c.size))
+            continue;
+        // One problem says it: the workplace only when the address columns themselves do not overlap.
+        return {MakeProblem(0, c.field, ProblemKind::Overlap, {}, int(g), 0,
+                            std::u32string(c.label) + U"の文字が重なります（" + FullWidthDecimal(g, true) +
+                                U"mm間隔に" + FullWidthDecimal(c.size, false) + U"ポイント）")};
+    }
+    return {};
+}
+
 // "住所１の１５文字目「号」" or, for a placement that is not one cell of a column, "差出人の「〒123」".
 std::u32string PlacedWhat(ProblemField field, int cell, std::u32string_view text) {
     std::u32string what = std::u32string(ProblemFieldLabel(field)) + U"の";
@@ -160,7 +207,9 @@ struct ListChecker::Impl {
     const PostcodeDictionary* postcodes = nullptr;
     CardArea area;
     // A record's card; a joint name given to the check already stands in the record's own.
-    std::vector<TextPlacement> card(const AddressRecord& r, const Settings& s) { return PrintCard(r, {}, s); }
+    std::vector<TextPlacement> card(const AddressRecord& r, const Settings& s) {
+        return PrintCard(r, {}, s, postcodes);
+    }
 
     // Off the card, on the postcode boxes or the stamp, and characters the font lacks, for the placements of
     // one field; `firstCell` numbers the first of them (0: not cells of a column).
@@ -240,18 +289,26 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
     if (Trim(r.Addr1).empty())
         out.push_back(MakeProblem(n, ProblemField::Addr1, ProblemKind::Empty, {}, 0, 0, U"住所１がありません"));
 
-    // What the columns cut.
-    const int cells = AddrCells(s);
-    const std::u32string* lines[3] = {&r.Addr1, &r.Addr2, &r.Addr3};
-    constexpr ProblemField lineFields[3] = {ProblemField::Addr1, ProblemField::Addr2, ProblemField::Addr3};
-    for (int line = 1; line <= 3; ++line) {
-        const std::u32string text = AddrLineText(*lines[line - 1], line, s);
-        if (int(text.size()) > cells)
-            out.push_back(CutProblem(n, lineFields[line - 1], text, cells));
+    // What the columns cut; with AddrFit "Y" only what no column can take.
+    constexpr ProblemField columnFields[4] = {ProblemField::Addr1, ProblemField::Addr2, ProblemField::Addr3,
+                                              ProblemField::Kinmu};
+    if (AddrFitWanted(s)) {
+        const AddrColumnSet columns = AddrFitColumns(r, s, m->postcodes);
+        for (size_t slot = 0; slot < 4; ++slot)
+            if (!columns.cut[slot].empty())
+                out.push_back(FitCutProblem(n, columnFields[slot], columns.cut[slot], columns.length[slot]));
+    } else {
+        const int cells = AddrCells(s);
+        const std::u32string* lines[3] = {&r.Addr1, &r.Addr2, &r.Addr3};
+        for (int line = 1; line <= 3; ++line) {
+            const std::u32string text = AddrLineText(*lines[line - 1], line, s);
+            if (int(text.size()) > cells)
+                out.push_back(CutProblem(n, columnFields[line - 1], text, cells));
+        }
+        const std::u32string kinmu = TateHenkan(r.Kinmu, s);
+        if (int(kinmu.size()) > cells)
+            out.push_back(CutProblem(n, ProblemField::Kinmu, kinmu, cells));
     }
-    const std::u32string kinmu = TateHenkan(r.Kinmu, s);
-    if (int(kinmu.size()) > cells)
-        out.push_back(CutProblem(n, ProblemField::Kinmu, kinmu, cells));
     const std::u32string name = TateHenkan(r.Name, s);
     if (int(name.size()) > PreviewLayout::kNameCells)
         out.push_back(CutProblem(n, ProblemField::Name, name, PreviewLayout::kNameCells));
@@ -320,8 +377,9 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
                         std::u32string(ProblemFieldLabel(k.field)) + U"に半角カナがあります（" + Quoted(run) + U"）"));
     }
 
-    // Where every printed character lands: each field's placements are told apart by printing the card once
-    // more without that field.
+    // Where every printed character lands. The address and workplace columns carry their field; the postcode
+    // and the joint name are told apart by printing the card once more without them (emptying either moves
+    // nothing else).
     const std::vector<TextPlacement> full = m->card(r, s);
     std::vector<Segment> segments;
     std::vector<bool> claimed(full.size(), false);
@@ -329,16 +387,28 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
     struct Part {
         ProblemField field;
         Member member;
+        PlacedField tag;
     };
-    for (const Part& part :
-         {Part{ProblemField::PostNo, &AddressRecord::PostNo}, Part{ProblemField::Addr1, &AddressRecord::Addr1},
-          Part{ProblemField::Addr2, &AddressRecord::Addr2}, Part{ProblemField::Addr3, &AddressRecord::Addr3},
-          Part{ProblemField::Kinmu, &AddressRecord::Kinmu}, Part{ProblemField::Renmei, &AddressRecord::Renmei}}) {
+    for (const Part& part : {Part{ProblemField::PostNo, &AddressRecord::PostNo, PlacedField::None},
+                             Part{ProblemField::Addr1, &AddressRecord::Addr1, PlacedField::Addr1},
+                             Part{ProblemField::Addr2, &AddressRecord::Addr2, PlacedField::Addr2},
+                             Part{ProblemField::Addr3, &AddressRecord::Addr3, PlacedField::Addr3},
+                             Part{ProblemField::Kinmu, &AddressRecord::Kinmu, PlacedField::Kinmu},
+                             Part{ProblemField::Renmei, &AddressRecord::Renmei, PlacedField::None}}) {
         if ((r.*part.member).empty())
             continue;
-        AddressRecord without = r;
-        (without.*part.member).clear();
-        const Segment seg = Difference(part.field, full, m->card(without, s));
+        Segment seg{part.field, 0, 0};
+        if (part.tag != PlacedField::None) {
+            const auto tagged = [&](const TextPlacement& p) { return p.field == part.tag; };
+            seg.begin = size_t(std::find_if(full.begin(), full.end(), tagged) - full.begin());
+            seg.end = seg.begin;
+            while (seg.end < full.size() && tagged(full[seg.end]))
+                ++seg.end;
+        } else {
+            AddressRecord without = r;
+            (without.*part.member).clear();
+            seg = Difference(part.field, full, m->card(without, s));
+        }
         segments.push_back(seg);
         for (size_t i = seg.begin; i < seg.end; ++i)
             claimed[i] = true;
@@ -365,7 +435,7 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
 }
 
 std::vector<ListProblem> ListChecker::checkSender() {
-    std::vector<ListProblem> out;
+    std::vector<ListProblem> out = OverlapProblems(m->withSender);
     const AddressRecord none;
     const std::vector<TextPlacement> full = m->card(none, m->withSender);
     const Segment seg = Difference(ProblemField::Sasi, full, m->card(none, m->withoutSender));

@@ -32,6 +32,7 @@ enum class ProblemKind {
     WrongLayout,      // the lines hold another number of items than the kind reads
     HeaderRow,        // the first line names the columns
     PostNoDictionary, // a postcode the postcode dictionary does not know, or one of another prefecture or city
+    Overlap,          // address characters printed closer than their size: each covers part of the next
 };
 
 // The field a problem is about; None for the list as a whole.
@@ -83,7 +84,8 @@ public:
     // joint name, as a pending simple joint name does on the card.
     std::vector<ListProblem> checkRecord(const AddressRecord& record, int recordNumber,
                                          const std::u32string* jointName = nullptr);
-    // The sender block, the same on every card; its problems carry record 0.
+    // What every card shares: the sender block, and address columns whose characters overlap at the settings'
+    // pitch and size. Their problems carry record 0.
     std::vector<ListProblem> checkSender();
 
 private:

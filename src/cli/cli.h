@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/address_book.h"
+#include "postcode/postcode_dictionary.h"
 #include "settings/settings.h"
 
 #include <functional>
@@ -40,7 +41,12 @@ struct CliContext {
     Settings settings;
     AddressBook book;
     std::u32string listText; // the text the records were read from
+    PostcodeDictionary postcodes;
 };
+
+// With AddrFit "Y", the program's postcode dictionary, which confirms where a long address line breaks, as the
+// desktop program uses it; null without the setting or the table.
+const PostcodeDictionary* FitPostcodes(CliContext& context);
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;

@@ -63,7 +63,8 @@ int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange&
     PdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides);
     const int cards = range.to - range.from + 1;
     auto drawPage = [&](int, const std::vector<TextPlacement>& page) { return sink.drawPage(page); };
-    if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage) != cards ||
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage, {}, FitPostcodes(context)) !=
+            cards ||
         !sink.endDocument()) {
         CliError(sink.errorText());
         return kExitFailure;
@@ -92,7 +93,8 @@ int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinte
         failure = sink->errorText() + U" レコード " + FromUtf8(std::to_string(record));
         return false;
     };
-    if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob) != range.to - range.from + 1) {
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob, {}, FitPostcodes(context)) !=
+        range.to - range.from + 1) {
         CliError(failure);
         return kExitFailure;
     }
@@ -101,11 +103,19 @@ int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinte
 
 } // namespace
 
+const PostcodeDictionary* FitPostcodes(CliContext& context) {
+    if (!AddrFitWanted(context.settings))
+        return nullptr;
+    if (!context.postcodes.loaded())
+        context.postcodes.load(FindPostcodeTable(ProgramFolder()));
+    return context.postcodes.loaded() ? &context.postcodes : nullptr;
+}
+
 int RunLayoutCommand(const CliOptions& options, CliContext& context) {
     if (!CheckRecordNumber(context, options.record))
         return kExitFailure;
-    for (const TextPlacement& p :
-         PrintCard(context.book.entry(int(options.record - 1)), context.book.pendingJointName(), context.settings))
+    for (const TextPlacement& p : PrintCard(context.book.entry(int(options.record - 1)),
+                                            context.book.pendingJointName(), context.settings, FitPostcodes(context)))
         WritePlacementLine(std::cout, p);
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailure;

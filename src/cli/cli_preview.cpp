@@ -58,6 +58,7 @@ int RunPreviewCommand(const CliOptions& options, CliContext& context) {
 
     PreviewLayout layout;
     layout.InitDisplay();
+    layout.setPostcodes(FitPostcodes(context));
     layout.DisplayCard(int(options.record - 1), context.book, context.settings);
 
     if (!options.pngOut.empty()) {

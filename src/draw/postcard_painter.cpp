@@ -249,7 +249,7 @@ void PaintCells(QPainter& p, const PreviewLayout& layout) {
                         CellGroup::SasiPostNo, CellGroup::SasiPostNoBox, CellGroup::SasiAddr, CellGroup::SasiName}) {
         // The sender's address and name cells are one character wide: their lines read downwards.
         const bool vertical = g == CellGroup::SasiAddr || g == CellGroup::SasiName;
-        for (int i = 0, n = PreviewLayout::cellCount(g); i < n; ++i)
+        for (int i = 0, n = layout.cellsIn(g); i < n; ++i)
             cells.paint(layout.cell(g, i), vertical);
     }
     p.restore();

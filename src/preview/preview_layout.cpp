@@ -31,6 +31,12 @@ constexpr double kPictureNameTop1 = 1224;
 constexpr double kPictureAddrStep = 200;
 constexpr double kPictureNameStep = 380;
 
+// Lefts of the address columns and of the workplace in the picture, and the printed x of each.
+constexpr double kAddrLefts[3] = {3216, 2880, 2568};
+constexpr double kKinmuLeft = 2256;
+constexpr double kColumnXs[4] = {80, 72, 64, 56};
+constexpr double kColumnLefts[4] = {3216, 2880, 2568, 2256};
+
 // The sender postcode boxes of the picture.
 constexpr double kPictureSasiBoxLefts[7] = {204, 348, 492, 684, 828, 972, 1116};
 constexpr double kPictureSasiBoxTop = 5148;
@@ -85,6 +91,15 @@ int Clip(long long count, int cells) {
 
 } // namespace
 
+double AddrColumnLeft(double x) {
+    // Between two of the picture's columns (or beyond the outer ones) the nearest pair's scale holds.
+    size_t i = 0;
+    while (i + 2 < std::size(kColumnXs) && x < kColumnXs[i + 1])
+        ++i;
+    const double perMm = (kColumnLefts[i] - kColumnLefts[i + 1]) / (kColumnXs[i] - kColumnXs[i + 1]);
+    return kColumnLefts[i] - (kColumnXs[i] - x) * perMm;
+}
+
 double PreviewFontSize(double points) {
     return IntFloor(points * 0.78 + 0.5);
 }
@@ -111,17 +126,19 @@ PreviewLayout::PreviewLayout() {
     }
 
     // Address, name and honorific cells are drawn at 2/3 of their working size; InitDisplay grows them.
-    constexpr double addrLefts[3] = {3216, 2880, 2568};
     for (int line = 0; line < 3; ++line) {
+        m_addr[line].resize(kAddrCells);
         for (int i = 0; i < kAddrCells; ++i) {
             double height = (i == 0 || i == 5) ? 300 : 276;
-            m_addr[line][i] = MakeCell(addrLefts[line], kPictureAddrTop1 + (i - 1) * kPictureAddrStep, 300, height,
+            m_addr[line][i] = MakeCell(kAddrLefts[line], kPictureAddrTop1 + (i - 1) * kPictureAddrStep, 300, height,
                                        kMincho, 13.8, true);
         }
     }
+    m_kinmu.resize(kAddrCells);
     for (int i = 0; i < kAddrCells; ++i) {
         double height = (i == 0 || i == 5) ? 300 : 276;
-        m_kinmu[i] = MakeCell(2256, kPictureKinmuTop1 + (i - 1) * kPictureAddrStep, 300, height, kMincho, 13.8, true);
+        m_kinmu[i] =
+            MakeCell(kKinmuLeft, kPictureKinmuTop1 + (i - 1) * kPictureAddrStep, 300, height, kMincho, 13.8, true);
     }
     for (int i = 0; i < kNameCells; ++i) {
         double top = kPictureNameTop1 + (i - 1) * kPictureNameStep;
@@ -174,7 +191,7 @@ void PreviewLayout::ClearCard() {
                         CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
                         CellGroup::SasiPostNo, CellGroup::SasiPostNoBox, CellGroup::SasiAddr, CellGroup::SasiName}) {
         PreviewCell* cells = const_cast<PreviewCell*>(group(g));
-        for (int i = 0, n = cellCount(g); i < n; ++i)
+        for (int i = 0, n = cellsIn(g); i < n; ++i)
             cells[i].caption.clear();
     }
 }
@@ -187,8 +204,13 @@ void PreviewLayout::DisplayCard(int index, const AddressBook& book, const Settin
     const AddressRecord& r = book.entry(index);
 
     DisplayPostNo(r.PostNo, settings);
-    DisplayAddr(r.Addr1, r.Addr2, r.Addr3, settings);
-    DisplayKinmu(r.Kinmu, settings);
+    ResetAddrCells(settings);
+    if (AddrFitWanted(settings)) {
+        DisplayFitColumns(r, settings);
+    } else {
+        DisplayAddr(r.Addr1, r.Addr2, r.Addr3, settings);
+        DisplayKinmu(r.Kinmu, settings);
+    }
 
     const std::u32string sN = TateHenkan(r.Name, settings);
     const std::u32string hon(KeisyouText(settings));
@@ -208,7 +230,7 @@ void PreviewLayout::MarkVerticalForms(const Settings& settings) {
          {CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu, CellGroup::Name, CellGroup::Renmei,
           CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou, CellGroup::SasiAddr, CellGroup::SasiName}) {
         PreviewCell* cells = const_cast<PreviewCell*>(group(g));
-        for (int i = 0, n = cellCount(g); i < n; ++i)
+        for (int i = 0, n = cellsIn(g); i < n; ++i)
             cells[i].verticalForm = wanted;
     }
 }
@@ -277,6 +299,59 @@ void PreviewLayout::DisplayKinmu(const std::u32string& kinmu, const Settings& se
     for (int l = 0, n = Clip(keta, kAddrCells); l < n; ++l) {
         m_kinmu[l].top = top0 + double(l) * pitch;
         TakeCharacter(m_kinmu[l].caption, sK, l + 1);
+    }
+}
+
+void PreviewLayout::ResetAddrCells(const Settings& settings) {
+    for (int line = 0; line < 3; ++line) {
+        m_addr[line].resize(kAddrCells);
+        for (PreviewCell& c : m_addr[line])
+            c.left = kAddrLefts[line];
+    }
+    m_kinmu.resize(kAddrCells);
+    for (PreviewCell& c : m_kinmu)
+        c.left = kKinmuLeft;
+    // Empty lines leave every cell as the cut layout has it: captions emptied, faces, sizes and tops set.
+    DisplayAddr({}, {}, {}, settings);
+    DisplayKinmu({}, settings);
+    for (auto* cells : {&m_addr[0], &m_addr[1], &m_addr[2], &m_kinmu})
+        for (PreviewCell& c : *cells)
+            c.caption.clear(); // the padding of a bottom-aligned empty line
+}
+
+void PreviewLayout::DisplayFitColumns(const AddressRecord& r, const Settings& settings) {
+    const AddrColumnSet set = AddrFitColumns(r, settings, m_postcodes);
+    const int keta = WholeSetting(settings.AddrKeta);
+    const int pitch = AddrPitch(keta);
+    const double base = Number(settings.FontSize[1]);
+    const double kinmuDelta = Number(settings.FontSizeKinmu);
+    const double addrTop = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemAddr]) + m_addrTopBase;
+    const double kinmuTop = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemKinmu]) + m_kinmuTopBase;
+    std::array<size_t, 4> next{};
+    for (const AddrColumn& column : set.columns) {
+        const size_t slot = FieldSlot(column.field);
+        const bool kinmu = column.field == PlacedField::Kinmu;
+        std::vector<PreviewCell>& cells = kinmu ? m_kinmu : m_addr[slot];
+        // A size the column keeps shows as the cut layout shows it; a smaller one is scaled by itself.
+        double size = PreviewFontSize(column.size);
+        if (!kinmu && column.size == base)
+            size = cells[0].size;
+        else if (kinmu && column.size == base + kinmuDelta)
+            size = cells[0].size;
+        const double step = AddrCloseUpPitch(keta, pitch, column.text.size());
+        const double top = (kinmu ? kinmuTop : addrTop) + double(column.firstCell) * step;
+        for (size_t k = 0; k < column.text.size(); ++k) {
+            if (next[slot] == cells.size()) {
+                PreviewCell more = cells[1];
+                more.caption.clear();
+                cells.push_back(std::move(more));
+            }
+            PreviewCell& c = cells[next[slot]++];
+            c.left = AddrColumnLeft(column.x);
+            c.top = top + double(k) * step;
+            c.size = size;
+            c.caption.assign(1, column.text[k]);
+        }
     }
 }
 
@@ -475,8 +550,21 @@ int PreviewLayout::cellCount(CellGroup g) {
     return 0;
 }
 
+int PreviewLayout::cellsIn(CellGroup g) const {
+    switch (g) {
+    case CellGroup::Addr1:
+    case CellGroup::Addr2:
+    case CellGroup::Addr3:
+        return int(m_addr[size_t(g) - size_t(CellGroup::Addr1)].size());
+    case CellGroup::Kinmu:
+        return int(m_kinmu.size());
+    default:
+        return cellCount(g);
+    }
+}
+
 const PreviewCell& PreviewLayout::cell(CellGroup g, int i) const {
-    if (i < 0 || i >= cellCount(g))
+    if (i < 0 || i >= cellsIn(g))
         throw std::out_of_range("preview cell " + std::to_string(i));
     return group(g)[i];
 }
@@ -505,7 +593,7 @@ std::vector<PreviewLayout::NamedCell> PreviewLayout::cells() const {
     std::vector<NamedCell> out;
     out.reserve(130);
     for (const GroupName& g : kGroups) {
-        for (int i = 0, n = cellCount(g.group); i < n; ++i) {
+        for (int i = 0, n = cellsIn(g.group); i < n; ++i) {
             std::string name = g.name;
             if (g.indexed) {
                 name += '(';

@@ -10,6 +10,8 @@
 namespace varnel {
 
 class AddressBook;
+class PostcodeDictionary;
+struct AddressRecord;
 struct Settings;
 
 struct PreviewCell {
@@ -35,6 +37,9 @@ double PreviewFontSize(double points);
 int AddrPitch(int addrKeta);
 // Distance between name cells when name and honorific share 3800 twips; 0 when both are empty.
 int NamePitch(std::size_t honorificLength, std::size_t nameLength);
+// The picture's Left for an address column printed at x millimetres: 80, 72, 64 and 56 are the Lefts of the
+// three address columns and the workplace (3216, 2880, 2568, 2256), and a column between them lies between.
+double AddrColumnLeft(double x);
 
 // The arrays of cells, as the main window names them.
 enum class CellGroup {
@@ -56,7 +61,7 @@ enum class CellGroup {
 class PreviewLayout {
 public:
     static constexpr int kPostNoCells = 7;
-    static constexpr int kAddrCells = 20; // per address line and for the workplace
+    static constexpr int kAddrCells = 20; // per address line and for the workplace, as the picture has them
     static constexpr int kNameCells = 10; // name and joint name each
     static constexpr int kKeisyouCells = 3;
     static constexpr int kSasiAddrLines = 3;
@@ -69,6 +74,10 @@ public:
     void InitDisplay();
     // Lays entry `index` (0..1000) out on the cells; an index outside the book empties the card.
     void DisplayCard(int index, const AddressBook& book, const Settings& settings);
+    // The dictionary that confirms where a long address line may break (AddrFit "Y"); null: none.
+    void setPostcodes(const PostcodeDictionary* postcodes) { m_postcodes = postcodes; }
+    // The same dictionary for the printed card, so that it breaks where the card on screen does.
+    const PostcodeDictionary* postcodes() const { return m_postcodes; }
     // An empty card: every caption emptied, nothing else changed.
     void ClearCard();
 
@@ -82,7 +91,11 @@ public:
 
     // Cell `i` of a group; throws std::out_of_range for an index the group does not have.
     const PreviewCell& cell(CellGroup group, int i = 0) const;
+    // The cells the picture has in a group.
     static int cellCount(CellGroup group);
+    // The cells a group has now: with AddrFit "Y" an address line that continues in further columns, or a
+    // closed-up workplace, has its array continued past the picture's cells.
+    int cellsIn(CellGroup group) const;
 
     // Where cell 0 of the address, workplace and name columns stands before the fine offsets.
     int AddrTopBase() const { return m_addrTopBase; }
@@ -96,6 +109,10 @@ private:
     void DisplayAddr(const std::u32string& addr1, const std::u32string& addr2, const std::u32string& addr3,
                      const Settings& settings);
     void DisplayKinmu(const std::u32string& kinmu, const Settings& settings);
+    // The address and workplace columns with AddrFit "Y", each cell at its column's left, pitch and size.
+    void DisplayFitColumns(const AddressRecord& record, const Settings& settings);
+    // Back to the picture's cells of the address and workplace columns, emptied.
+    void ResetAddrCells(const Settings& settings);
     // Returns the name's pitch; 0 with nothing placed when name and honorific are both empty.
     int DisplayName(const std::u32string& sN, std::size_t honLength, const Settings& settings);
     // Returns the number of joint-name characters shown (E).
@@ -107,8 +124,8 @@ private:
     void MarkVerticalForms(const Settings& settings);
 
     std::array<PreviewCell, kPostNoCells> m_postNo;
-    std::array<std::array<PreviewCell, kAddrCells>, 3> m_addr;
-    std::array<PreviewCell, kAddrCells> m_kinmu;
+    std::array<std::vector<PreviewCell>, 3> m_addr; // kAddrCells each, more while a line continues
+    std::vector<PreviewCell> m_kinmu;
     std::array<PreviewCell, kNameCells> m_name;
     std::array<PreviewCell, kNameCells> m_renmei;
     std::array<PreviewCell, kKeisyouCells> m_nameKeisyou;
@@ -123,6 +140,7 @@ private:
     int m_addrTopBase = 0;
     int m_kinmuTopBase = 0;
     int m_nameTopBase = 0;
+    const PostcodeDictionary* m_postcodes = nullptr;
 };
 
 } // namespace varnel

@@ -72,6 +72,8 @@ public:
         m_face = face;
         m_size = float(size);
     }
+    // The field the following placements print.
+    void setField(PlacedField field) { m_field = field; }
 
     // A text read left to right: the postcodes.
     void put(double x, double y, std::u32string text) { add(x, y, std::move(text), false); }
@@ -89,13 +91,15 @@ private:
     void add(double x, double y, std::u32string text, bool verticalForm) {
         if (text.empty())
             return;
-        m_out.push_back(TextPlacement{m_face, m_size, true, false, float(x), float(y), std::move(text), verticalForm});
+        m_out.push_back(
+            TextPlacement{m_face, m_size, true, false, float(x), float(y), std::move(text), verticalForm, m_field});
     }
 
     std::vector<TextPlacement>& m_out;
     bool m_verticalForms = true;
     std::u32string m_face;
     float m_size = 0;
+    PlacedField m_field = PlacedField::None;
 };
 
 bool IsPostHyphen(char32_t c) {
@@ -137,15 +141,34 @@ void AppendAddress(PlacementList& list, const AddressRecord& r, const Settings& 
     const std::u32string* raws[3] = {&r.Addr1, &r.Addr2, &r.Addr3};
     for (int line = 1; line <= 3; ++line) {
         const std::u32string text = AddrLineText(*raws[line - 1], line, s);
+        list.setField(PlacedField(int(PlacedField::Addr1) + line - 1));
         list.column(text, o.ch + kAddrLineX[size_t(line - 1)] + o.h[kElemAddr], o.cv + kAddrTop + o.v[kElemAddr], g,
                     cells);
     }
+    list.setField(PlacedField::None);
 }
 
 void AppendKinmu(PlacementList& list, const AddressRecord& r, const Settings& s, const CardOrigin& o, double g) {
     list.setFont(s.FontName[1], Number(s.FontSize[1]) + Number(s.FontSizeKinmu));
+    list.setField(PlacedField::Kinmu);
     list.column(TateHenkan(r.Kinmu, s), o.ch + kKinmuX + o.h[kElemKinmu], o.cv + kAddrTop + o.v[kElemKinmu], g,
                 size_t(AddrCells(s)));
+    list.setField(PlacedField::None);
+}
+
+// The address and workplace columns with AddrFit "Y": each column in its own place, pitch and size.
+void AppendFitColumns(PlacementList& list, const AddressRecord& r, const Settings& s, const CardOrigin& o,
+                      const PostcodeDictionary* postcodes) {
+    for (const AddrColumn& c : AddrFitColumns(r, s, postcodes).columns) {
+        const size_t e = c.field == PlacedField::Kinmu ? kElemKinmu : kElemAddr;
+        list.setFont(s.FontName[1], c.size);
+        list.setField(c.field);
+        const double x = o.ch + c.x + o.h[e];
+        const double top = o.cv + kAddrTop + o.v[e];
+        for (size_t k = 0; k < c.text.size(); ++k)
+            list.putInColumn(x, top + double(size_t(c.firstCell) + k) * c.pitch, std::u32string(1, c.text[k]));
+    }
+    list.setField(PlacedField::None);
 }
 
 // The honorific beside a name column that starts at columnX: shifted left by half a millimetre per point it
@@ -314,7 +337,8 @@ double JointNamePitch(int covered, double namePitch, int length) {
     return RoundHalfEven(double(covered) * namePitch / double(length));
 }
 
-std::vector<TextPlacement> PrintCard(const AddressRecord& r, std::u32string_view pendingJointName, const Settings& s) {
+std::vector<TextPlacement> PrintCard(const AddressRecord& r, std::u32string_view pendingJointName, const Settings& s,
+                                     const PostcodeDictionary* postcodes) {
     std::vector<TextPlacement> out;
     out.reserve(128);
     const CardOrigin o(s);
@@ -322,9 +346,13 @@ std::vector<TextPlacement> PrintCard(const AddressRecord& r, std::u32string_view
 
     // Step 1, opening the page and choosing millimetres, belongs to the page sink.
     AppendPostNo(list, r, s, o);
-    const double g = AddrPitch(s);
-    AppendAddress(list, r, s, o, g);
-    AppendKinmu(list, r, s, o, g);
+    if (AddrFitWanted(s)) {
+        AppendFitColumns(list, r, s, o, postcodes);
+    } else {
+        const double g = AddrPitch(s);
+        AppendAddress(list, r, s, o, g);
+        AppendKinmu(list, r, s, o, g);
+    }
 
     const std::u32string n = TateHenkan(r.Name, s);
     const std::u32string_view h = KeisyouText(s);

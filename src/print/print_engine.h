@@ -5,20 +5,24 @@
 #include "print/text_placement.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace varnel {
 
+class PostcodeDictionary;
 struct AddressRecord;
 struct Settings;
 
 // The placements of the card of `record`, in drawing order, leaving out placements with empty text. A
 // pending simple joint name (not empty) stands in for the record's own joint name; ending it once the card
-// has printed is the print run's part.
+// has printed is the print run's part. With AddrFit "Y" a long address line breaks where the postcode
+// dictionary, when given, confirms its 郡, 市 or 区.
 std::vector<TextPlacement> PrintCard(const AddressRecord& record, std::u32string_view pendingJointName,
-                                     const Settings& settings);
+                                     const Settings& settings, const PostcodeDictionary* postcodes = nullptr);
 
 // The rules PrintCard is made of, each usable on its own.
 
@@ -35,6 +39,73 @@ double NamePitch(const Settings& settings, size_t nameLength, size_t keisyouLeng
 // The text of address line 1, 2 or 3 as the column prints it: converted, and lines 2 and 3 pushed down
 // with ideographic spaces to end in the last cell when AddrBotom is "Y".
 std::u32string AddrLineText(std::u32string_view raw, int line, const Settings& settings);
+
+// Addresses that fit (AddrFit "Y"): a long line continues in the next column to the left, a slightly long one
+// closes up, and no column's characters overlap. Every measure below is in the layout's millimetres, before
+// CardPosH, CardPosV and the fine offsets move the columns.
+bool AddrFitWanted(const Settings& settings);
+
+// One column of an address line or of the workplace. Character k of `text` stands at x, y = 14 + (firstCell + k)
+// x pitch, in `size` points.
+struct AddrColumn {
+    PlacedField field = PlacedField::None;
+    double x = 0;
+    int firstCell = 0;
+    double pitch = 0;
+    double size = 0;
+    std::u32string text;
+
+    bool operator==(const AddrColumn&) const = default;
+};
+// The columns of one card, and what of each field (Addr1, Addr2, Addr3, Kinmu) no column could take.
+struct AddrColumnSet {
+    std::vector<AddrColumn> columns; // line 1 and its continuations, then lines 2 and 3, then the workplace
+    std::array<std::u32string, 4> cut;
+    std::array<int, 4> length{}; // characters of each field, its line breaks left out
+};
+inline constexpr std::size_t FieldSlot(PlacedField field) {
+    return std::size_t(field) - std::size_t(PlacedField::Addr1);
+}
+
+// A line break kept in an item (CR, LF or CR LF) ends a piece; each piece starts a column of its own. Pieces
+// lose their trailing blanks, and empty ones go.
+std::vector<std::u32string_view> AddrLinePieces(std::u32string_view text);
+// A piece a little too long for its `cells` cells (up to two more characters) closes up so that its last
+// character stands in the last cell; any other keeps the address pitch.
+double AddrCloseUpPitch(int cells, double pitch, std::size_t length);
+// The block numbers of a piece: the first run of digits or kanji numerals followed by 丁目, 番, 番地, 号, a dash,
+// の or the piece's end, with the numbers and marks that follow it ("一丁目一番一号", "１｜５").
+struct TextSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool operator==(const TextSpan&) const = default;
+};
+std::optional<TextSpan> AddrBlockNumbers(std::u32string_view piece, const Settings& settings);
+// Where a line may break after its prefecture or its 郡, 市 or 区: the lengths of those beginnings. The
+// dictionary confirms them for the record's postcode; without it (or for a postcode it does not know) the
+// prefecture is one of the 47 and the first 郡, 市 or 区 after it counts.
+std::vector<std::size_t> AddrAreaEnds(std::u32string_view line, std::u32string_view postNo,
+                                      const PostcodeDictionary* postcodes);
+// Where a piece longer than its column breaks: the number of characters the column takes (1..cells). The first
+// of these that fits: before the block numbers, after them, after the prefecture or a 郡, 市 or 区 (the latest
+// that fits), before a blank (the latest), at `cells`. `areaEnds` are counted from the piece's start.
+std::size_t AddrBreakPoint(std::u32string_view piece, int cells, const std::vector<std::size_t>& areaEnds,
+                           const Settings& settings);
+// The leftmost x an address column may take: 56, or 64 when the workplace column prints at 56.
+double AddrColumnBound(bool kinmuPrints);
+// The narrowest step between address columns: an em of 8 points and a millimetre.
+double AddrColumnMinStep();
+// How many address columns fit between x 80 and the bound.
+int AddrColumnsPlaceable(double bound);
+// The step between `columns` address columns: 8 mm while they stay right of the bound, else closer, never
+// below AddrColumnMinStep.
+double AddrColumnStep(int columns, double bound);
+// A column's size: `points` made smaller in 0.5 pt steps until its em is at most 1.06 x the pitch and at most
+// the column step less 1 mm; never below 8 pt (a smaller size stays as it is).
+double AddrFitSize(double points, double pitch, double step);
+// Every address and workplace column of a record with AddrFit "Y".
+AddrColumnSet AddrFitColumns(const AddressRecord& record, const Settings& settings,
+                             const PostcodeDictionary* postcodes);
 // The seven digits that go into the seven boxes: the postcode without its hyphen, at most seven characters.
 std::u32string SevenPostDigits(std::u32string_view postNo);
 // How far right of its box's left edge a postcode digit starts, so that half an em sits centred in the box.

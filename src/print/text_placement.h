@@ -5,6 +5,10 @@
 
 namespace varnel {
 
+// The field a placement prints. The address lines and the workplace carry it, because a long line continues in
+// further columns and the columns of one field can no longer be told apart by where they stand.
+enum class PlacedField : unsigned char { None, Addr1, Addr2, Addr3, Kinmu };
+
 struct TextPlacement {
     std::u32string fontName; // as stored in the settings, e.g. "ＭＳ 明朝"
     float fontSize = 0;      // points
@@ -16,6 +20,7 @@ struct TextPlacement {
     // A character of a vertical column, drawn with the font's vertical form where it has one (brackets
     // turned, small kana and commas moved up and right). Which glyph is drawn, never where.
     bool verticalForm = false;
+    PlacedField field = PlacedField::None;
 
     bool operator==(const TextPlacement&) const = default;
 };

@@ -21,13 +21,13 @@ std::u32string PrintFailedMessage(std::u32string_view reason) {
 }
 
 int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
-                   const std::function<bool(int record)>& goOn) {
+                   const std::function<bool(int record)>& goOn, const PostcodeDictionary* postcodes) {
     int printed = 0;
     for (int record = first; record <= last; ++record) {
         // A record number outside the book has no card: an empty page, and no joint name used up.
         const int index = record - 1;
         const bool inBook = AddressBook::isEntryIndex(index);
-        if (!printCard(record, inBook ? PrintCard(book.entry(index), book.pendingJointName(), settings)
+        if (!printCard(record, inBook ? PrintCard(book.entry(index), book.pendingJointName(), settings, postcodes)
                                       : std::vector<TextPlacement>()))
             break;
         // Only a card that reached the paper ends a pending simple joint name.
@@ -198,13 +198,15 @@ void PrintRun::PrintRange(int first, int last, const std::function<bool(int done
         return true;
     };
     auto goOn = [&](int record) { return !afterCard || afterCard(record - first + 1, cards); };
-    PrintCardRange(m_book, m_settings, first, last, printOne, goOn);
+    PrintCardRange(m_book, m_settings, first, last, printOne, goOn, m_preview.postcodes());
 }
 
 bool PrintRun::PrintCardDocument(int index) {
     bool printed = false;
-    PrintCardRange(m_book, m_settings, index + 1, index + 1,
-                   [&](int, const std::vector<TextPlacement>& page) { return printed = PrintPageDocument(page); });
+    PrintCardRange(
+        m_book, m_settings, index + 1, index + 1,
+        [&](int, const std::vector<TextPlacement>& page) { return printed = PrintPageDocument(page); }, {},
+        m_preview.postcodes());
     if (printed)
         markPrinted(index);
     return printed;
@@ -216,8 +218,9 @@ bool PrintRun::TestPrint() {
         return false;
     }
     // The card shows the pending simple joint name as Print would, but the name stays for the real card.
-    return PrintPageDocument(PrintCard(m_book.entry(m_book.currentIndex()), m_book.pendingJointName(), m_settings),
-                             true);
+    return PrintPageDocument(
+        PrintCard(m_book.entry(m_book.currentIndex()), m_book.pendingJointName(), m_settings, m_preview.postcodes()),
+        true);
 }
 
 bool PrintRun::PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage) {

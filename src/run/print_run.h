@@ -13,6 +13,8 @@
 
 namespace varnel {
 
+class PostcodeDictionary;
+
 class AddressBook;
 class Host;
 class PreviewLayout;
@@ -42,8 +44,9 @@ std::u32string PrintFailedMessage(std::u32string_view reason);
 // got there; the first card that did not ends the loop and keeps the joint name pending. `goOn`, called
 // after every card that was printed, may stop the loop there. Returns the number of cards printed.
 using PrintCardStep = std::function<bool(int record, const std::vector<TextPlacement>& page)>;
+// `postcodes`, when given, confirms where long address lines break (AddrFit "Y").
 int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
-                   const std::function<bool(int record)>& goOn = {});
+                   const std::function<bool(int record)>& goOn = {}, const PostcodeDictionary* postcodes = nullptr);
 
 class PrintRun {
 public:

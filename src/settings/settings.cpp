@@ -59,6 +59,8 @@ void SetNewFileSettings(Settings& s) {
     // Today's users print on postcards; the paper is asked for by name. Files written before the choice
     // existed hold empty and so keep printing onto the printer's own paper.
     s.Youshi = U"H";
+    // New users get addresses that continue in the next column; files from before the choice keep cutting.
+    s.AddrFit = U"Y";
 }
 
 } // namespace varnel

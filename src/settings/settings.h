@@ -52,6 +52,7 @@ struct Settings {
     std::u32string WinHeight;                 //
     std::u32string ListVisible;               // "Y": the record list panel is shown
     std::u32string Youshi;                    // "H": Japanese postcard paper; else the printer's default paper
+    std::u32string AddrFit;                   // "Y": a long address continues in the next column; else cut
     std::u32string SasiBotom;                 // "Y": with the sender boxes, the sender block ends 3 mm above them
     std::array<std::u32string, 4> RecentFile; // newest first; each "kind<TAB>path"
 
@@ -75,6 +76,7 @@ inline constexpr OwnSettingsField kOwnSettingsFields[] = {
     {7, 5, &Settings::WinHeight, -1, "WinHeight", "designed height"},
     {7, 6, &Settings::ListVisible, -1, "ListVisible", "record list hidden"},
     {7, 7, &Settings::Youshi, -1, "Youshi", "printer's default paper"},
+    {7, 8, &Settings::AddrFit, -1, "AddrFit", "long addresses cut at the column's end"},
     {7, 9, &Settings::SasiBotom, -1, "SasiBotom", "sender block hangs from its usual top"},
     {8, 1, nullptr, 0, "RecentFile1", "none"},
     {8, 2, nullptr, 1, "RecentFile2", "none"},

@@ -93,7 +93,11 @@ void ListCheckWindowTest::cleanup() {
 }
 
 bool ListCheckWindowTest::startWindow() {
-    return m_rig->start();
+    if (!m_rig->start())
+        return false;
+    // The fixtures show columns that cut: the settings of a file from before addresses continued.
+    m_rig->state.settings.AddrFit.clear();
+    return true;
 }
 
 void ListCheckWindowTest::withCheckWindow(const std::function<void(CheckWindow&)>& drive) {

@@ -57,8 +57,8 @@ const std::string kEarlierDefaultFile =
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
-// The file that the first start writes, with the window at top 1320, left 2412 twips: seven postcode digits
-// and the postcard paper.
+// The file that the first start writes, with the window at top 1320, left 2412 twips: seven postcode digits,
+// the postcard paper and addresses that continue in the next column.
 const std::string kDefaultFile =
     "\"0.30\",\"\",\"\",\"1320\",\"2412\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
@@ -68,7 +68,7 @@ const std::string kDefaultFile =
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
     "\"\"\r\n"
-    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"\",\"\",\"\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"\",\"\",\"\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
@@ -82,6 +82,7 @@ TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
     EXPECT_EQ(s.FontName[1], U"ＭＳ 明朝");
     EXPECT_EQ(s.EijiYoko, U"｜");
     EXPECT_EQ(s.Youshi, U"H"); // the record holds what the new file holds
+    EXPECT_EQ(s.AddrFit, U"Y");
 }
 
 std::vector<std::string> FileLinesOf(const std::string& bytes) {
@@ -101,7 +102,7 @@ TEST_F(SettingsFileTest, TheNewFileDiffersFromEarlierOnesOnlyInPostcodeDigitsAnd
     EXPECT_EQ(now[2].substr(0, 3), "\"7\"");
     EXPECT_EQ(earlier[2].substr(0, 3), "\"5\"");
     EXPECT_EQ(now[2].substr(3), earlier[2].substr(3));
-    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"\",\"\",\"\",\"\",\"\"");
+    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"\",\"\",\"\"");
 
     // An earlier file keeps its five digits and the printer's paper.
     writeBytes(kEarlierDefaultFile);
@@ -248,6 +249,7 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     SetDefaultSettings(written, 0, 0);
     written.TateGlyph = U"N";
     written.Youshi = U"H";
+    written.AddrFit = U"Y";
     written.WinHeight = U"6000";
     written.RecentFile = {U"個人連名\t/tmp/a.csv", U"", U"勤務先\t/tmp/\"b\".csv", U""};
     ASSERT_EQ(SaveSettings(written, m_path), kSettingsOk);
@@ -258,7 +260,7 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     for (size_t start = 0, end; (end = text.find(U"\r\n", start)) != std::u32string::npos; start = end + 2)
         lines.push_back(text.substr(start, end - start));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[6], U"\"N\",\"\",\"\",\"\",\"6000\",\"\",\"H\",\"\",\"\",\"\",\"\",\"\"");
+    EXPECT_EQ(lines[6], U"\"N\",\"\",\"\",\"\",\"6000\",\"\",\"H\",\"Y\",\"\",\"\",\"\",\"\"");
     EXPECT_EQ(lines[7].substr(0, 17), U"\"個人連名\t/tmp/a.csv\"");
 
     Settings read;
@@ -272,6 +274,7 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     writeBytes(SettingsFileBytes(old));
     ASSERT_EQ(ReadSettings(read, m_path).status, SettingsLoad::Loaded);
     EXPECT_EQ(read.TateGlyph, U"");
+    EXPECT_EQ(read.AddrFit, U"");
     EXPECT_EQ(read.RecentFile[0], U"");
 }
 
