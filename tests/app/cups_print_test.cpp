@@ -2,16 +2,21 @@
 // programs in a temporary folder; the machine's CUPS is never touched). A cups-pdf queue whose PPD knows the
 // Japanese postcard shows the job's page in the spooled document and, where cups-pdf put one, in its PDF;
 // queues on real printer drivers (Gutenprint, Epson's ESC/P-R) end in a backend of the test's own that only
-// writes down the options each job asked the driver for.
+// writes down the options each job asked the driver for. The desktop's print target is driven in this process.
+#include "app/print_targets.h"
+#include "app/printer_sink.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "support/scripted_host.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,6 +26,7 @@
 
 #include <map>
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -67,7 +73,7 @@ struct ToolRun {
     QString err;
 };
 
-class CupsPrintTest : public testing::Test {
+class CupsPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!QFileInfo(kCupsd).isExecutable())
@@ -316,7 +322,7 @@ void PrintTo(const DriverRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class CupsDriverPaperTest : public CupsPrintTest, public testing::WithParamInterface<DriverRow> {};
+class CupsDriverPaperTest : public CupsPrintTest, public ::testing::WithParamInterface<DriverRow> {};
 
 TEST_P(CupsDriverPaperTest, TheJobAsksForThePaperOfTheSetting) {
     const DriverRow& row = GetParam();
@@ -347,13 +353,13 @@ const QString kEpsonEscpr =
 // Gutenprint's "Postcard" is 283 x 416 pt; its card is "w283h420". ESC/P-R's "Postcard" is the card.
 INSTANTIATE_TEST_SUITE_P(
     Queues, CupsDriverPaperTest,
-    testing::Values(DriverRow{"GutenprintCanonPostcard", kGutenprint, kCanon, "Letter", U"H", "w283h420"},
-                    DriverRow{"GutenprintCanonDefaultLetter", kGutenprint, kCanon, "Letter", U"", "Letter"},
-                    DriverRow{"GutenprintCanonDefaultCard", kGutenprint, kCanon, "w283h420", U"", "w283h420"},
-                    DriverRow{"GutenprintEpsonPostcard", kGutenprint, kEpsonGutenprint, "A4", U"H", "w283h420"},
-                    DriverRow{"EscprEpsonPostcard", kEscpr, kEpsonEscpr, "A4", U"H", "Postcard"},
-                    DriverRow{"CupsPdfPostcard", {}, {}, "A4", U"H", "Postcard"}),
-    [](const testing::TestParamInfo<DriverRow>& info) { return std::string(info.param.name); });
+    ::testing::Values(DriverRow{"GutenprintCanonPostcard", kGutenprint, kCanon, "Letter", U"H", "w283h420"},
+                      DriverRow{"GutenprintCanonDefaultLetter", kGutenprint, kCanon, "Letter", U"", "Letter"},
+                      DriverRow{"GutenprintCanonDefaultCard", kGutenprint, kCanon, "w283h420", U"", "w283h420"},
+                      DriverRow{"GutenprintEpsonPostcard", kGutenprint, kEpsonGutenprint, "A4", U"H", "w283h420"},
+                      DriverRow{"EscprEpsonPostcard", kEscpr, kEpsonEscpr, "A4", U"H", "Postcard"},
+                      DriverRow{"CupsPdfPostcard", {}, {}, "A4", U"H", "Postcard"}),
+    [](const ::testing::TestParamInfo<DriverRow>& info) { return std::string(info.param.name); });
 
 TEST_F(CupsPrintTest, APrinterWithoutTheCardSaysSoWithTheFirstCardOnly) {
     if (!HaveCupsPdf())
@@ -372,6 +378,44 @@ TEST_F(CupsPrintTest, APrinterWithoutTheCardSaysSoWithTheFirstCardOnly) {
     const QSizeF page = pageSizePoints(spooledDocument());
     EXPECT_NEAR(283.5, page.width(), 1.0);
     EXPECT_NEAR(419.5, page.height(), 1.0);
+}
+
+TEST_F(CupsPrintTest, TheDesktopSaysOnceARunThatThePrinterHasNoCard) {
+    if (!HaveCupsPdf())
+        GTEST_SKIP() << kNoCupsPdf;
+    ASSERT_TRUE(addQueue(kQueue, QStringLiteral("record:/"), {"-P", kCupsPdfPpd, "-o", "PageSize=A4"}));
+    static int argc = 1;
+    static char name[] = "cups_print_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    // This process's own CUPS calls, Qt's included, go to the private cupsd until the test ends.
+    const QByteArray socket = QFile::encodeName(m_socket);
+    cupsSetServer(socket.constData());
+    struct ServerBack {
+        ~ServerBack() { cupsSetServer(nullptr); }
+    } serverBack;
+    // Never a card onto the machine's own printer.
+    ASSERT_EQ(kQueue.toStdString(), QPrinterInfo::defaultPrinter().printerName().toStdString());
+
+    varnel::testing::ScriptedHost host([](const std::string& what) { ADD_FAILURE() << what; });
+    host.expectMessage(NoHagakiPaperNotice(kQueue));
+    Settings settings;
+    settings.Youshi = U"H";
+    DesktopPrintTarget target(host, m_dir.filePath(QStringLiteral("pdfs")), false, &settings);
+    TextPlacement placement;
+    placement.fontName = U"ＭＳ 明朝";
+    placement.fontSize = 18;
+    placement.text = U"東";
+    for (int card = 1; card <= 2; ++card) {
+        std::unique_ptr<PageSink> job = target.openDocument();
+        ASSERT_TRUE(job) << "card " << card;
+        EXPECT_TRUE(job->drawPage({placement})) << "card " << card;
+        EXPECT_TRUE(job->endDocument()) << ToUtf8(job->errorText());
+        EXPECT_EQ(1u, host.messages.size()) << "card " << card;
+    }
+    EXPECT_TRUE(host.unanswered().empty());
+    EXPECT_FALSE(QDir(m_dir.filePath(QStringLiteral("pdfs"))).exists()); // both went to the printer
 }
 
 } // namespace
