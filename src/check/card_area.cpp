@@ -35,7 +35,10 @@ GlyphBox BoxOf(const TextPlacement& p) {
 }
 
 CardArea::CardArea(const Settings& s)
-    : m_left(NumberValue(s.CardPosH)), m_top(NumberValue(s.CardPosV) - kTopAboveOriginMm) {}
+    : m_left(NumberValue(s.CardPosH)), m_top(NumberValue(s.CardPosV) - kTopAboveOriginMm),
+      m_sasiBoxesOn(s.Sasidasi == U"Y" && SasiPostNoInBoxes(s)),
+      m_sasiLeft(m_left + NumberValue(s.PrintPosH[kElemSasi])),
+      m_sasiTop(m_top + kTopAboveOriginMm + NumberValue(s.PrintPosV[kElemSasi])) {}
 
 bool CardArea::holds(const GlyphBox& b) const {
     return b.left >= m_left - kSlackMm && b.right <= m_left + kWidthMm + kSlackMm && b.top >= m_top - kSlackMm &&
@@ -54,6 +57,18 @@ bool CardArea::onStamp(const GlyphBox& b) const {
     const double left = m_left + kStampLeftMm;
     const double top = m_top + kStampTopMm;
     return Overlap(b, left, top, left + kStampWidthMm, top + kStampHeightMm);
+}
+
+bool CardArea::onSasiPostBoxes(const GlyphBox& b) const {
+    if (!m_sasiBoxesOn)
+        return false;
+    const double top = m_sasiTop + kSasiPostBoxCentreY - kSasiPostBoxHeight / 2;
+    for (float centre : kSasiPostBoxCentres) {
+        const double left = m_sasiLeft + centre - kSasiPostBoxWidth / 2;
+        if (Overlap(b, left, top, left + kSasiPostBoxWidth, top + kSasiPostBoxHeight))
+            return true;
+    }
+    return false;
 }
 
 } // namespace varnel

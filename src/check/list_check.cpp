@@ -39,6 +39,7 @@ constexpr KindRow kKindCodes[] = {
     {ProblemKind::HeaderRow, "header"},
     {ProblemKind::PostNoDictionary, "postcode-dictionary"},
     {ProblemKind::Overlap, "overlap"},
+    {ProblemKind::OnSasiPostBoxes, "on-sender-boxes"},
 };
 
 struct FieldRow {
@@ -120,11 +121,17 @@ ListProblem MakeProblem(int record, ProblemField field, ProblemKind kind, std::u
     return p;
 }
 
-ListProblem CutProblem(int record, ProblemField field, std::u32string_view text, int limit) {
+// What a message calls the field: its own label unless a line of it is meant ("差出人の住所１").
+std::u32string LabelOf(ProblemField field, std::u32string_view label) {
+    return label.empty() ? std::u32string(ProblemFieldLabel(field)) : std::u32string(label);
+}
+
+ListProblem CutProblem(int record, ProblemField field, std::u32string_view text, int limit,
+                       std::u32string_view label = {}) {
     const int length = int(text.size());
     return MakeProblem(record, field, ProblemKind::Cut, std::u32string(text.substr(size_t(limit))), length, limit,
-                       std::u32string(ProblemFieldLabel(field)) + U"が" + FullWidthNumber(limit) +
-                           U"文字を超えています（" + FullWidthNumber(length) + U"文字）");
+                       LabelOf(field, label) + U"が" + FullWidthNumber(limit) + U"文字を超えています（" +
+                           FullWidthNumber(length) + U"文字）");
 }
 
 // What of a field no column takes with AddrFit "Y": the columns past the card's last one.
@@ -172,8 +179,8 @@ std::vector<ListProblem> OverlapProblems(const Settings& s) {
 }
 
 // "住所１の１５文字目「号」" or, for a placement that is not one cell of a column, "差出人の「〒123」".
-std::u32string PlacedWhat(ProblemField field, int cell, std::u32string_view text) {
-    std::u32string what = std::u32string(ProblemFieldLabel(field)) + U"の";
+std::u32string PlacedWhat(ProblemField field, int cell, std::u32string_view text, std::u32string_view label = {}) {
+    std::u32string what = LabelOf(field, label) + U"の";
     if (cell > 0)
         what += FullWidthNumber(cell) + U"文字目";
     return what + Quoted(text);
@@ -212,11 +219,13 @@ struct ListChecker::Impl {
     }
 
     // Off the card, on the postcode boxes or the stamp, and characters the font lacks, for the placements of
-    // one field; `firstCell` numbers the first of them (0: not cells of a column).
+    // one field; `firstCell` numbers the first of them (0: not cells of a column). `label` names a line of the
+    // field in the messages; the sender's postcode digits (`intoSenderBoxes`) belong in the sender boxes.
     void checkPlaced(std::vector<ListProblem>& out, int record, ProblemField field,
-                     const std::vector<TextPlacement>& placements, size_t begin, size_t end, int firstCell) {
+                     const std::vector<TextPlacement>& placements, size_t begin, size_t end, int firstCell,
+                     std::u32string_view label = {}, bool intoSenderBoxes = false) {
         const bool recipientText = field != ProblemField::PostNo && field != ProblemField::Sasi;
-        bool offCard = false, onBoxes = false, onStamp = false;
+        bool offCard = false, onBoxes = false, onStamp = false, onSenderBoxes = false;
         std::u32string missing;
         std::u32string missingFace;
         for (size_t i = begin; i < end; ++i) {
@@ -229,7 +238,13 @@ struct ListChecker::Impl {
             if (!offCard && !area.holds(box)) {
                 offCard = true;
                 out.push_back(MakeProblem(record, field, ProblemKind::OffCard, p.text, cell, 0,
-                                          PlacedWhat(field, cell, p.text) + U"がはがきの外に出ます"));
+                                          PlacedWhat(field, cell, p.text, label) + U"がはがきの外に出ます"));
+            }
+            if (!intoSenderBoxes && !onSenderBoxes && area.onSasiPostBoxes(box)) {
+                onSenderBoxes = true;
+                out.push_back(
+                    MakeProblem(record, field, ProblemKind::OnSasiPostBoxes, p.text, cell, 0,
+                                PlacedWhat(field, cell, p.text, label) + U"が差出人の郵便番号の枠に重なります"));
             }
             if (recipientText && !onBoxes && area.onPostBoxes(box)) {
                 onBoxes = true;
@@ -436,10 +451,51 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
 
 std::vector<ListProblem> ListChecker::checkSender() {
     std::vector<ListProblem> out = OverlapProblems(m->withSender);
+    const Settings& s = m->withSender;
+    if (s.Sasidasi != U"Y")
+        return out;
+    // The sender's lines as they print: each a column of its own, named in the messages.
+    struct Line {
+        std::u32string label;
+        std::u32string text;   // what the column prints from, converted where the card converts it
+        std::u32string length; // what counts for its length
+        size_t cells;
+    };
+    const std::u32string sasi = std::u32string(ProblemFieldLabel(ProblemField::Sasi)) + U"の";
+    std::vector<Line> lines;
+    constexpr ProblemField addrLabels[3] = {ProblemField::Addr1, ProblemField::Addr2, ProblemField::Addr3};
+    for (size_t a = 1; a <= 3; ++a) {
+        const std::u32string text = TateHenkan(s.SasiAddr[a], s);
+        lines.push_back({sasi + std::u32string(ProblemFieldLabel(addrLabels[a - 1])), text, text, kSasiAddrCells});
+    }
+    lines.push_back({sasi + std::u32string(ProblemFieldLabel(ProblemField::Name)), s.SasiName[1], RTrim(s.SasiName[1]),
+                     kSasiNameCells});
+    lines.push_back({sasi + std::u32string(ProblemFieldLabel(ProblemField::Renmei)), s.SasiName[2],
+                     RTrim(s.SasiName[2]), kSasiNameCells});
+    for (const Line& line : lines)
+        if (line.length.size() > line.cells)
+            out.push_back(CutProblem(0, ProblemField::Sasi, line.length, int(line.cells), line.label));
+
     const AddressRecord none;
-    const std::vector<TextPlacement> full = m->card(none, m->withSender);
+    const std::vector<TextPlacement> full = m->card(none, s);
     const Segment seg = Difference(ProblemField::Sasi, full, m->card(none, m->withoutSender));
-    m->checkPlaced(out, 0, ProblemField::Sasi, full, seg.begin, seg.end, 0);
+    // The block prints its postcode first (one line, or a digit in each box), then each line's cells.
+    const size_t postcode = SasiPostNoInBoxes(s) ? kSasiPostBoxCentres.size() : 1;
+    size_t placed = postcode;
+    for (const Line& line : lines)
+        placed += std::min(line.text.size(), line.cells);
+    if (placed != seg.end - seg.begin) {
+        m->checkPlaced(out, 0, ProblemField::Sasi, full, seg.begin, seg.end, 0); // as one, should they part
+        return out;
+    }
+    size_t at = seg.begin;
+    m->checkPlaced(out, 0, ProblemField::Sasi, full, at, at + postcode, 0, {}, SasiPostNoInBoxes(s));
+    at += postcode;
+    for (const Line& line : lines) {
+        const size_t n = std::min(line.text.size(), line.cells);
+        m->checkPlaced(out, 0, ProblemField::Sasi, full, at, at + n, 1, line.label);
+        at += n;
+    }
     return out;
 }
 

@@ -1,7 +1,7 @@
 // Checking an address list before cards are wasted on it: what the card cuts, what falls off the card or onto
-// the postcode boxes and the stamp, postcodes that will not print as meant, empty and half-width fields, and
-// characters the chosen font cannot draw. The check returns its findings as data, each with its wording; the
-// windows and the command line only show them.
+// the postcode boxes (the sender's too) and the stamp, postcodes that will not print as meant, empty and half-width
+// fields, and characters the chosen font cannot draw. The check returns its findings as data, each with its wording;
+// the windows and the command line only show them.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,7 @@ enum class ProblemKind {
     HeaderRow,        // the first line names the columns
     PostNoDictionary, // a postcode the postcode dictionary does not know, or one of another prefecture or city
     Overlap,          // address characters printed closer than their size: each covers part of the next
+    OnSasiPostBoxes,  // a character's box lies on the sender's postcode boxes of a New-Year card
 };
 
 // The field a problem is about; None for the list as a whole.

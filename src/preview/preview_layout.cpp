@@ -47,9 +47,6 @@ constexpr double kPictureSasiBotomGap = 112;
 // The picture's tops of the sender's address and name cells.
 constexpr double kPictureSasiAddrTop = 2352;
 constexpr double kPictureSasiNameTop = 2496;
-// As many characters as the card prints of a sender line.
-constexpr size_t kPrintedSasiAddrChars = 15;
-constexpr size_t kPrintedSasiNameChars = 10;
 
 const std::u32string kMincho = U"ＭＳ 明朝";
 const std::u32string kGothic = U"ＭＳ ゴシック";
@@ -469,7 +466,7 @@ void PreviewLayout::DisplaySasi(const Settings& settings) {
         m_sasiAddr[i].caption = settings.SasiAddr[i + 1];
         if (onBoxes) {
             m_sasiAddr[i].caption = TateHenkan(m_sasiAddr[i].caption, settings);
-            m_sasiAddr[i].caption.resize(std::min(m_sasiAddr[i].caption.size(), kPrintedSasiAddrChars));
+            m_sasiAddr[i].caption.resize(std::min(m_sasiAddr[i].caption.size(), kSasiAddrCells));
         }
     }
     for (int i = 0; i < kSasiNameLines; ++i) {
@@ -482,7 +479,7 @@ void PreviewLayout::DisplaySasi(const Settings& settings) {
         size_t longer = 0;
         for (PreviewCell& c : m_sasiName) {
             c.caption = RTrim(c.caption);
-            c.caption.resize(std::min(c.caption.size(), kPrintedSasiNameChars));
+            c.caption.resize(std::min(c.caption.size(), kSasiNameCells));
             longer = std::max(longer, c.caption.size());
         }
         for (PreviewCell& c : m_sasiName)

@@ -31,8 +31,6 @@ constexpr double kSasiPostY = 44;
 constexpr double kSasiTop = 50;
 constexpr double kSasiAddrStep = 4;
 constexpr double kSasiNameStep = 6;
-constexpr size_t kSasiAddrCells = 15;
-constexpr size_t kSasiNameCells = 10;
 constexpr double kPostBoxHeight = 8;
 
 double EmMillimetres(double points) {

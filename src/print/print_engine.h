@@ -126,6 +126,9 @@ std::u32string SasiPostBoxDigits(std::u32string_view sasiPostNo);
 // True when the sender postcode goes into the seven sender boxes: SasiPostNoWaku "Y" and a postcode of seven
 // digits.
 bool SasiPostNoInBoxes(const Settings& settings);
+// How many characters a sender address line and a sender name print; the rest is cut.
+inline constexpr size_t kSasiAddrCells = 15;
+inline constexpr size_t kSasiNameCells = 10;
 // Where the sender block ends on a New-Year card: 3 mm above the sender boxes' top, in layout millimetres.
 inline constexpr float kSasiBotomGap = 3.0f;
 inline constexpr float kSasiBotomLine = kSasiPostBoxCentreY - kSasiPostBoxHeight / 2 - kSasiBotomGap;

@@ -209,6 +209,101 @@ const Edge kEdges[] = {
 INSTANTIATE_TEST_SUITE_P(Edges, CardEdgeTest, testing::ValuesIn(kEdges),
                          [](const testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
 
+// A New-Year card's sender: "code field-label message" of every problem of the sender block.
+std::vector<std::string> SenderProblems(const std::function<void(Settings&)>& change) {
+    Settings s = Defaults();
+    s.Sasidasi = U"Y";
+    s.SasiPostNo = U"100-0001";
+    s.SasiPostNoWaku = U"Y";
+    s.SasiAddr[1] = U"東京都千代田区千代田一丁目二番"; // 15 characters: the last cell ends at 110.59
+    s.SasiName = {U"", U"山田太郎", U"　　花子"};
+    change(s);
+    ListChecker checker(s, nullptr);
+    std::vector<std::string> out;
+    for (const ListProblem& p : checker.checkSender())
+        out.push_back(std::string(ProblemCode(p.kind)) + " " + Name(p.field) + " " + std::to_string(p.count) + " " +
+                      ToUtf8(p.message));
+    return out;
+}
+
+TEST(CheckSender, NewYearCardsKeepTheSenderOffItsBoxes) {
+    const std::string onBoxes =
+        "on-sender-boxes Sasi 15 差出人の住所１の１５文字目「番」が差出人の郵便番号の枠に重なります";
+    const std::string cut = "cut Sasi 18 差出人の住所１が１５文字を超えています（１８文字）";
+    struct Row {
+        const char* name;
+        std::function<void(Settings&)> change;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"fifteen characters reach the boxes", [](Settings&) {}, {onBoxes}},
+        {"ending above the boxes they do not", [](Settings& s) { s.SasiBotom = U"Y"; }, {}},
+        {"no boxes, nothing to reach", [](Settings& s) { s.SasiPostNoWaku.clear(); }, {}},
+        {"a postcode the boxes do not take", [](Settings& s) { s.SasiPostNo = U"100-001"; }, {}},
+        {"the sender not printed", [](Settings& s) { s.Sasidasi = U"N"; }, {}},
+        {"each line is found as itself",
+         [](Settings& s) {
+             s.SasiAddr[2] = U"千代田区千代田一丁目二番三号";
+             s.SasiAddr[2] += U"〇";
+         },
+         {onBoxes, "on-sender-boxes Sasi 15 差出人の住所２の１５文字目「〇」が差出人の郵便番号の枠に重なります"}},
+        {"eighteen characters are cut, boxes on", [](Settings& s) { s.SasiAddr[1] += U"三四五"; }, {cut, onBoxes}},
+        {"eighteen characters are cut, at the bottom",
+         [](Settings& s) {
+             s.SasiAddr[1] += U"三四五";
+             s.SasiBotom = U"Y";
+         },
+         {cut}},
+        {"eighteen characters are cut, no boxes",
+         [](Settings& s) {
+             s.SasiAddr[1] += U"三四五";
+             s.SasiPostNoWaku.clear();
+         },
+         {cut}},
+        {"names past ten characters, trailing spaces aside",
+         [](Settings& s) {
+             s.SasiBotom = U"Y";
+             s.SasiAddr[3] = U"一二三四五六七八九〇一二三四五六"; // converted: 16
+             s.SasiName = {U"", U"あいうえおかきくけこさ　　", U"　あいうえおかきくけこ"};
+         },
+         {"cut Sasi 16 差出人の住所３が１５文字を超えています（１６文字）",
+          "cut Sasi 11 差出人の氏名が１０文字を超えています（１１文字）",
+          "cut Sasi 11 差出人の連名が１０文字を超えています（１１文字）"}},
+        // The sender block moved 20 mm down: its names, address 1 and the digits stay together; a line
+        // moved by hand onto the boxes is found as the line it is.
+        {"offsets move the boxes with the block",
+         [](Settings& s) {
+             s.PrintPosV[3] = U"20";
+             s.CardPosH = U"5";
+         },
+         {onBoxes}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.expected, SenderProblems(row.change));
+    }
+}
+
+TEST(CheckRecord, ARecordsTextOnTheSenderBoxesIsFound) {
+    Settings s = Defaults();
+    s.Sasidasi = U"Y";
+    s.SasiPostNo = U"100-0001";
+    s.SasiPostNoWaku = U"Y";
+    s.SasiBotom = U"Y";
+    // The joint column 1 mm left and 20 mm down puts its honorific over box 7 (30.2 to 34.2 across).
+    s.PrintPosH[2] = U"-1";
+    s.PrintPosV[5] = U"20";
+    AddressRecord r = Clean();
+    r.Renmei = U"　　花子";
+    std::vector<std::string> found;
+    for (const ListProblem& p : ListChecker(s, nullptr).checkRecord(r, 3))
+        found.push_back(std::string(ProblemCode(p.kind)) + " " + ToUtf8(p.message));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"on-sender-boxes 敬称の１文字目「様」が差出人の郵便番号の枠に重なります"}));
+    s.SasiPostNoWaku.clear();
+    EXPECT_TRUE(ListChecker(s, nullptr).checkRecord(r, 3).empty());
+}
+
 TEST(CheckRecord, EachPrintedCharacterIsToldToItsField) {
     AddressRecord r;
     r.Name = U"𠮷田";

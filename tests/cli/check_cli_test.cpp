@@ -178,6 +178,23 @@ TEST_F(CheckCli, ProblemsThatNeedTheirSettings) {
     EXPECT_EQ(run.lines[0], "0\tSasi\toff-card\t差出人の「〒123-4567」がはがきの外に出ます");
 }
 
+// A New-Year card's settings: the 15-character sender line ends above the sender boxes; without SasiBotom it
+// runs onto them, and the check says so once, for the sender block.
+TEST_F(CheckCli, TheSenderOnItsBoxesIsFoundOnce) {
+    ASSERT_EQ(ReadSettings(settings, std::string(VARNEL_FIXTURES) + "/print/sender_newyear_bottom.ini").status,
+              SettingsLoad::Loaded);
+    const std::string clean = kFixtures + "clean_kojin.csv";
+    CheckRun run = check({}, clean);
+    EXPECT_EQ(run.status, 0) << (run.lines.empty() ? run.err : run.lines[0]);
+
+    settings.SasiBotom.clear();
+    run = check({}, clean);
+    EXPECT_EQ(run.status, 3);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[0],
+              "0\tSasi\ton-sender-boxes\t差出人の住所１の１５文字目「番」が差出人の郵便番号の枠に重なります");
+}
+
 TEST_F(CheckCli, TheWrongLayoutIsRecordZero) {
     std::string five;
     for (int i = 0; i < 6; ++i)
