@@ -62,6 +62,7 @@ OptionsValues LoadOptions(const Settings& s) {
     v.SuujiHenkan = Ticked(s.SuujiHenkan);
     v.SasiPostNoWaku = s.SasiPostNoWaku == U"Y";
     v.SasiBotom = s.SasiBotom == U"Y";
+    v.AddrFit = s.AddrFit == U"Y";
     v.TateGlyph = Ticked(s.TateGlyph);
     for (int k = 0; k < 3; ++k)
         v.FontSizeSasi[k] = Scrolled(s.FontSizeSasi[k], kFontSizeChangeRange);
@@ -98,6 +99,7 @@ void StoreOptions(const OptionsValues& v, Settings& s) {
     s.SasiPostNoWaku = YesNo(v.SasiPostNoWaku);
     // Empty is the earlier layout, so a file that never had the setting keeps its field as it was.
     s.SasiBotom = v.SasiBotom ? U"Y" : U"";
+    s.AddrFit = v.AddrFit ? U"Y" : U"";
     s.TateGlyph = YesNo(v.TateGlyph);
     for (int k = 0; k < 3; ++k)
         s.FontSizeSasi[k] = v.FontSizeSasi[k].text;

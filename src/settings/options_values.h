@@ -51,6 +51,7 @@ struct OptionsValues {
     ScrolledValue AddrZencyo;
     ScrolledValue NameZencyo;
     bool AddrBotom = false;
+    bool AddrFit = false; // chkAddrFit
     bool Sasidasi = false;
     bool SuujiHenkan = false;
     bool SasiPostNoWaku = false;

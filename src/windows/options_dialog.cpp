@@ -411,7 +411,7 @@ void OptionsDialog::buildPostNoPage(QWidget* page) {
 void OptionsDialog::buildAddrPage(QWidget* page) {
     fontGroup(page, 1, QRect(4, 2, 242, 72));
     offsetGroup(page, kElemAddr, QRect(4, 76, 242, 56), false);
-    QGroupBox* columns = Group(page, QStringLiteral("桁数／範囲"), QRect(4, 134, 242, 66));
+    QGroupBox* columns = Group(page, QStringLiteral("桁数／範囲"), QRect(4, 134, 242, 88));
     columns->setObjectName(QStringLiteral("fraAddrKeta"));
     Label(columns, QStringLiteral("桁数："), QRect(6, 18, 40, 20));
     m_addrKeta = scrolled(columns, QStringLiteral("scrAddrKeta"), QStringLiteral("txtAddrKeta"), kAddrKetaRange,
@@ -422,8 +422,17 @@ void OptionsDialog::buildAddrPage(QWidget* page) {
                             Qt::Horizontal, QRect(124, 44, 66, 16), QRect(90, 42, 30, 20));
     QPushButton* st = Button(columns, Indexed("comGyuST", 0), QStringLiteral("標準"), QRect(196, 40, 40, 22));
     connect(st, &QPushButton::clicked, this, [this] { comGyuST_Click(0); });
-    HintGroup(page, 3, QRect(4, 202, 242, 102));
+    m_chkAddrFit =
+        Check(columns, "chkAddrFit", QStringLiteral("長い住所は次の列に続けて印刷する"), QRect(6, 64, 230, 20));
+    HintGroup(page, 3, QRect(4, 224, 242, 80));
     (new CardDiagram(CardArea::Addr, page))->move(252, 4);
+    // Under the card, where the columns it speaks of are drawn.
+    QLabel* fitNote = Note(page, QStringLiteral("文字の間隔に対して大きすぎるサイズは、小さくして印刷します。"),
+                           QRect(252, 278, 184, 30));
+    fitNote->setObjectName(QStringLiteral("labAddrFitNote"));
+    QFont small = fitNote->font();
+    small.setPointSizeF(8);
+    fitNote->setFont(small);
 }
 
 void OptionsDialog::buildNamePage(QWidget* page) {
@@ -568,6 +577,7 @@ OptionsValues OptionsDialog::values() const {
     v.SuujiHenkan = m_chkSuujiHenkan->isChecked();
     v.SasiPostNoWaku = m_chkSasiPostNoWaku->isChecked();
     v.SasiBotom = m_chkSasiBotom->isChecked();
+    v.AddrFit = m_chkAddrFit->isChecked();
     v.TateGlyph = m_chkTateGlyph->isChecked();
     for (int k = 0; k < 3; ++k)
         v.FontSizeSasi[k] = Read(m_fontSizeSasi[k]);
@@ -616,6 +626,7 @@ void OptionsDialog::setValues(const OptionsValues& v) {
     m_chkSuujiHenkan->setChecked(v.SuujiHenkan);
     m_chkSasiPostNoWaku->setChecked(v.SasiPostNoWaku);
     m_chkSasiBotom->setChecked(v.SasiBotom);
+    m_chkAddrFit->setChecked(v.AddrFit);
     m_chkSasiBotom->setEnabled(v.SasiPostNoWaku);
     m_chkTateGlyph->setChecked(v.TateGlyph);
     for (int k = 0; k < 3; ++k)

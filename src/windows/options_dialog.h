@@ -107,6 +107,7 @@ private:
     ScrolledControls m_addrZencyo;
     ScrolledControls m_nameZencyo;
     QCheckBox* m_chkAddrBotom = nullptr;
+    QCheckBox* m_chkAddrFit = nullptr;
     QCheckBox* m_chkSasidasi = nullptr;
     QCheckBox* m_chkSasiPostNoWaku = nullptr;
     QCheckBox* m_chkSasiBotom = nullptr;

@@ -98,6 +98,7 @@ QList<NamedControl> NamedControls() {
         {"txtKanaCyo", "QLineEdit"},
         {"chkSuujiHenkan", "QCheckBox"},
         {"chkTateGlyph", "QCheckBox"},
+        {"chkAddrFit", "QCheckBox"},
     };
     const auto indexed = [&](const char* name, int count, const char* type) {
         for (int i = 0; i < count; ++i)
@@ -164,6 +165,7 @@ private slots:
     void senderBoxesNeedASevenDigitPostcode();
     void senderAtTheBottomOnlyWithTheBoxes();
     void senderLineTypedInThePageIsWidened();
+    void longAddressesContinueWhenTicked();
     void escapeCancelsAndEnterIsOkButInTheSenderBoxes();
     void hintsAndNotes();
     void textsFitTheirControls();
@@ -601,6 +603,23 @@ void OptionsDialogTest::senderAtTheBottomOnlyWithTheBoxes() {
     get<QCheckBox>("chkSasiBotom")->setChecked(false);
     QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
     QCOMPARE(m_settings.SasiBotom, U"");
+}
+
+void OptionsDialogTest::longAddressesContinueWhenTicked() {
+    open(Defaults());
+    auto* fit = get<QCheckBox>("chkAddrFit");
+    QCOMPARE(fit->text(), QStringLiteral("長い住所は次の列に続けて印刷する"));
+    QCOMPARE(text("labAddrFitNote"), QStringLiteral("文字の間隔に対して大きすぎるサイズは、小さくして印刷します。"));
+    QVERIFY(!fit->isChecked()); // a file from before the setting: cut as it always was
+    fit->setChecked(true);
+    QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
+    QCOMPARE(m_settings.AddrFit, U"Y");
+
+    open(m_settings);
+    QVERIFY(get<QCheckBox>("chkAddrFit")->isChecked());
+    get<QCheckBox>("chkAddrFit")->setChecked(false);
+    QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
+    QCOMPARE(m_settings.AddrFit, U"");
 }
 
 void OptionsDialogTest::senderLineTypedInThePageIsWidened() {
