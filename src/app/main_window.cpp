@@ -4,6 +4,7 @@
 #include "app/postcard_picture.h"
 #include "app/program_state.h"
 #include "app/record_list.h"
+#include "card/card_geometry.h"
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "host/host.h"
@@ -38,11 +39,10 @@ namespace varnel {
 
 namespace {
 
-// The window as designed, in twips: its place before the settings move it, and its size.
-constexpr double kDesignLeft = 2412;
-constexpr double kDesignTop = 1320;
-constexpr double kDesignWidth = 5484;
-constexpr double kDesignHeight = 5784;
+constexpr double kDesignLeft = kWindowDesignLeft;
+constexpr double kDesignTop = kWindowDesignTop;
+constexpr double kDesignWidth = kWindowDesignWidth;
+constexpr double kDesignHeight = kWindowDesignHeight;
 
 // The column of counters and buttons starts at the left of comSkip; its controls keep their designed places.
 constexpr double kColumnLeft = 4056;

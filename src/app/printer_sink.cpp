@@ -45,24 +45,20 @@ std::u32string NoHagakiPaperNotice(const QString& printerName) {
 PrinterSink::PrinterSink(Paper paper) : m_paper(paper) {}
 
 PrinterSink::~PrinterSink() {
-    if (m_painter && m_painter->isActive()) {
-        m_printer->abort();
-        m_painter->end();
-    }
+    abandon();
+    // The painter goes before the printer it painted on.
+    m_painter.reset();
 }
 
 bool PrinterSink::DefaultPrinterAvailable() {
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
-bool PrinterSink::fail(const std::u32string& message) {
-    m_failed = true;
-    m_error = message;
+void PrinterSink::abandon() {
     if (m_painter && m_painter->isActive()) {
         m_printer->abort();
         m_painter->end();
     }
-    return false;
 }
 
 bool PrinterSink::begin() {
@@ -99,30 +95,19 @@ bool PrinterSink::begin() {
     return true;
 }
 
-bool PrinterSink::drawPage(const std::vector<TextPlacement>& placements) {
-    return draw(placements, false);
-}
-
-bool PrinterSink::drawTestPage(const std::vector<TextPlacement>& placements) {
-    return draw(placements, true);
-}
-
-bool PrinterSink::draw(const std::vector<TextPlacement>& placements, bool guides) {
-    if (m_failed || m_ended)
-        return false;
-    if (!m_painter) {
-        if (!begin())
-            return false;
-    } else if (!m_printer->newPage()) {
+bool PrinterSink::newPage() {
+    if (!m_printer->newPage())
         return fail(std::u32string(kCannotPrint));
-    }
-    // On the printer's own paper the layout's origin, the postcode boxes' top line, is the printable area's
-    // corner: the card's outline starts 12 mm above it.
-    const QPointF layoutOrigin = m_paper == Paper::Postcard ? QPointF(0, kCardTopMm) : QPointF(0, 0);
-    if (guides)
-        DrawCardGuides(*m_painter, layoutOrigin - QPointF(0, kCardTopMm));
-    m_placer.draw(*m_painter, placements, layoutOrigin);
-    ++m_pages;
+    return true;
+}
+
+// On the printer's own paper the layout's origin, the postcode boxes' top line, is the printable area's corner:
+// the card's outline starts 12 mm above it.
+QPointF PrinterSink::layoutOrigin() const {
+    return m_paper == Paper::Postcard ? QPointF(0, kCardTopMm) : QPointF(0, 0);
+}
+
+bool PrinterSink::pageDrawn() {
     if (m_printer->printerState() == QPrinter::Error)
         return fail(std::u32string(kCannotPrint));
     return true;

@@ -4,8 +4,7 @@
 // as in a PDF, from the paper's own corner, 12 mm below its top edge. One object is one print job.
 #pragma once
 
-#include "draw/placement_painter.h"
-#include "print/page_sink.h"
+#include "draw/painted_page_sink.h"
 
 #include <memory>
 
@@ -15,7 +14,7 @@ class QString;
 
 namespace varnel {
 
-class PrinterSink : public PageSink {
+class PrinterSink : public PaintedPageSink {
 public:
     enum class Paper { PrinterDefault, Postcard };
     explicit PrinterSink(Paper paper = Paper::PrinterDefault);
@@ -24,28 +23,20 @@ public:
     // True when the system names a default printer.
     static bool DefaultPrinterAvailable();
 
-    bool drawPage(const std::vector<TextPlacement>& placements) override;
-    bool drawTestPage(const std::vector<TextPlacement>& placements) override;
     bool endDocument() override;
-    std::u32string errorText() const override { return m_error; }
     // Once the job has started on postcard paper: why the printer may not have been asked for the card's
     // real size (its driver lists no 100 x 148 mm paper); empty when it was.
     std::u32string noticeText() const override { return m_paperNotice; }
 
 private:
-    bool begin();
-    bool draw(const std::vector<TextPlacement>& placements, bool guides);
+    bool begin() override;
+    bool newPage() override;
+    QPointF layoutOrigin() const override;
+    bool pageDrawn() override;
+    void abandon() override;
 
     Paper m_paper;
-    bool fail(const std::u32string& message);
-
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
-    PlacementPainter m_placer;
-    int m_pages = 0;
-    bool m_failed = false;
-    bool m_ended = false;
-    std::u32string m_error;
     std::u32string m_paperNotice;
 };
 

@@ -12,7 +12,6 @@ namespace {
 
 // Placements are single-precision; a box that ends on an edge must not leave the card by a rounding error.
 constexpr double kSlackMm = 1e-3;
-constexpr double kMmPerPoint = 25.4 / 72.0;
 
 bool IsHalfWidthCharacter(char32_t c) {
     return (c >= 0x20 && c < 0x7F) || (c >= 0xFF61 && c <= 0xFFDC) || (c >= 0xFFE8 && c <= 0xFFEE);
@@ -35,18 +34,18 @@ GlyphBox BoxOf(const TextPlacement& p) {
 }
 
 CardArea::CardArea(const Settings& s)
-    : m_left(NumberValue(s.CardPosH)), m_top(NumberValue(s.CardPosV) - kTopAboveOriginMm),
+    : m_left(NumberValue(s.CardPosH)), m_top(NumberValue(s.CardPosV) - kCardTopMm),
       m_sasiBoxesOn(s.Sasidasi == U"Y" && SasiPostNoInBoxes(s)),
       m_sasiLeft(m_left + NumberValue(s.PrintPosH[kElemSasi])),
-      m_sasiTop(m_top + kTopAboveOriginMm + NumberValue(s.PrintPosV[kElemSasi])) {}
+      m_sasiTop(m_top + kCardTopMm + NumberValue(s.PrintPosV[kElemSasi])) {}
 
 bool CardArea::holds(const GlyphBox& b) const {
-    return b.left >= m_left - kSlackMm && b.right <= m_left + kWidthMm + kSlackMm && b.top >= m_top - kSlackMm &&
-           b.bottom <= m_top + kHeightMm + kSlackMm;
+    return b.left >= m_left - kSlackMm && b.right <= m_left + kCardWidthMm + kSlackMm && b.top >= m_top - kSlackMm &&
+           b.bottom <= m_top + kCardHeightMm + kSlackMm;
 }
 
 bool CardArea::onPostBoxes(const GlyphBox& b) const {
-    const double top = m_top + kTopAboveOriginMm;
+    const double top = m_top + kCardTopMm;
     for (float left : kSevenPostBoxLefts)
         if (Overlap(b, m_left + left, top, m_left + left + kPostBoxWidth, top + kPostBoxHeightMm))
             return true;

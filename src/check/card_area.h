@@ -4,6 +4,7 @@
 // postcode boxes.
 #pragma once
 
+#include "card/card_geometry.h"
 #include "print/text_placement.h"
 
 namespace varnel {
@@ -21,16 +22,6 @@ GlyphBox BoxOf(const TextPlacement& placement);
 
 class CardArea {
 public:
-    static constexpr double kWidthMm = 100;
-    static constexpr double kHeightMm = 148;
-    static constexpr double kTopAboveOriginMm = 12;
-    static constexpr double kPostBoxHeightMm = 8;
-    // The stamp area from the card's top-left corner.
-    static constexpr double kStampLeftMm = 8;
-    static constexpr double kStampTopMm = 8;
-    static constexpr double kStampWidthMm = 22;
-    static constexpr double kStampHeightMm = 26;
-
     CardArea() = default;
     explicit CardArea(const Settings& settings);
 
@@ -45,7 +36,7 @@ public:
 
 private:
     double m_left = 0; // the card's top-left corner in layout millimetres
-    double m_top = -kTopAboveOriginMm;
+    double m_top = -kCardTopMm;
     bool m_sasiBoxesOn = false;
     double m_sasiLeft = 0; // the sender block's origin: the card origin moved by PrintPosH[3], PrintPosV[3]
     double m_sasiTop = 0;

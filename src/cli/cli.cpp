@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "card/card_geometry.h"
 #include "check/list_shape.h"
 #include "data/address_file.h"
 #include "data/import_headings.h"
@@ -20,8 +21,6 @@ namespace varnel {
 namespace {
 
 // The desktop program's design position, which the defaults take when no window exists.
-constexpr double kDesignTop = 1320;
-constexpr double kDesignLeft = 2412;
 
 // Any run of digits is a whole number, however long: one too large for a record number is out of range, which
 // CheckRecordNumber says, rather than "not a whole number". The value saturates far beyond every record.
@@ -228,7 +227,7 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
 }
 
 int LoadCliContext(const CliOptions& o, CliContext& c) {
-    SetDefaultSettings(c.settings, kDesignTop, kDesignLeft);
+    SetDefaultSettings(c.settings, kWindowDesignTop, kWindowDesignLeft);
     const std::string settingsPath = o.settingsPath ? *o.settingsPath : DefaultSettingsPath();
     SettingsLoadResult loaded = ReadSettings(c.settings, settingsPath);
     if (loaded.status == SettingsLoad::Failed) {

@@ -16,7 +16,7 @@ namespace varnel {
 namespace {
 
 QPageLayout PostcardLayout() {
-    const QPageSize postcard(QSizeF(100, 148), QPageSize::Millimeter, QStringLiteral("Postcard"),
+    const QPageSize postcard(QSizeF(kCardWidthMm, kCardHeightMm), QPageSize::Millimeter, QStringLiteral("Postcard"),
                              QPageSize::ExactMatch);
     return QPageLayout(postcard, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -42,7 +42,7 @@ bool CanCreate(const QString& path) {
 } // namespace
 
 PdfSink::PdfSink(const QString& path, bool guides)
-    : m_path(path), m_toPath(true), m_title(QFileInfo(path).completeBaseName()), m_guides(guides) {
+    : PaintedPageSink(guides), m_path(path), m_toPath(true), m_title(QFileInfo(path).completeBaseName()) {
     m_store = [path](const std::string& bytes) -> std::u32string {
         switch (WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes)) {
         case WriteFileStatus::Ok:
@@ -57,21 +57,14 @@ PdfSink::PdfSink(const QString& path, bool guides)
 }
 
 PdfSink::PdfSink(Store store, const QString& title, bool guides)
-    : m_title(title), m_store(std::move(store)), m_guides(guides) {}
+    : PaintedPageSink(guides), m_title(title), m_store(std::move(store)) {}
 
 PdfSink::~PdfSink() {
     if (!m_ended)
-        discard();
+        abandon();
 }
 
-bool PdfSink::fail(const std::u32string& message) {
-    m_failed = true;
-    m_error = message;
-    discard();
-    return false;
-}
-
-void PdfSink::discard() {
+void PdfSink::abandon() {
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
@@ -99,30 +92,14 @@ bool PdfSink::begin() {
     return true;
 }
 
-bool PdfSink::drawPage(const std::vector<TextPlacement>& placements) {
-    return draw(placements, m_guides);
-}
-
-bool PdfSink::drawTestPage(const std::vector<TextPlacement>& placements) {
-    return draw(placements, true);
-}
-
-bool PdfSink::draw(const std::vector<TextPlacement>& placements, bool guides) {
-    if (m_failed)
-        return false;
-    if (m_ended)
-        return fail(U"PDFファイルはすでに閉じられています。");
-    if (!m_painter) {
-        if (!begin())
-            return false;
-    } else if (!m_writer->newPage()) {
+bool PdfSink::newPage() {
+    if (!m_writer->newPage())
         return fail(WithPath(kCannotWrite, m_path));
-    }
-    if (guides)
-        DrawCardGuides(*m_painter);
-    m_placer.draw(*m_painter, placements, QPointF(0, kCardTopMm));
-    ++m_pages;
     return true;
+}
+
+bool PdfSink::drawnAfterEnd() {
+    return fail(U"PDFファイルはすでに閉じられています。");
 }
 
 bool PdfSink::endDocument() {

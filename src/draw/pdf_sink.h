@@ -3,8 +3,7 @@
 // byte of it reached the disk.
 #pragma once
 
-#include "draw/placement_painter.h"
-#include "print/page_sink.h"
+#include "draw/painted_page_sink.h"
 
 #include <QString>
 
@@ -18,7 +17,7 @@ class QBuffer;
 
 namespace varnel {
 
-class PdfSink : public PageSink {
+class PdfSink : public PaintedPageSink {
 public:
     // The layout's card frame starts this far below the page's top edge, so that the default postcode
     // position lands at the top of the postcode boxes of a real card.
@@ -33,33 +32,22 @@ public:
     PdfSink(Store store, const QString& title, bool guides = false);
     ~PdfSink() override; // an unfinished document is thrown away
 
-    bool drawPage(const std::vector<TextPlacement>& placements) override;
-    bool drawTestPage(const std::vector<TextPlacement>& placements) override;
     bool endDocument() override;
-    std::u32string errorText() const override { return m_error; }
-
-    int pageCount() const { return m_pages; }
 
 private:
-    bool begin();
-    bool draw(const std::vector<TextPlacement>& placements, bool guides);
-    bool fail(const std::u32string& message);
-    void discard();
+    bool begin() override;
+    bool newPage() override;
+    QPointF layoutOrigin() const override { return QPointF(0, kCardTopMm); }
+    bool drawnAfterEnd() override;
+    void abandon() override;
 
     QString m_path;
     bool m_toPath = false; // else a store of the caller's
     QString m_title;
     Store m_store;
-    bool m_guides = false;
     std::unique_ptr<QByteArray> m_bytes;
     std::unique_ptr<QBuffer> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
-    PlacementPainter m_placer;
-    int m_pages = 0;
-    bool m_failed = false;
-    bool m_ended = false;
-    std::u32string m_error;
 };
 
 } // namespace varnel

@@ -26,11 +26,8 @@ constexpr double kFarOffMm = 5000;
 // Above this a single character is bigger than any card; the font engine is spared such sizes.
 constexpr float kLargestPoints = 2000;
 
-constexpr double kCardWidthMm = 100;
-constexpr double kCardHeightMm = 148;
-constexpr double kPostBoxTopMm = 12;
-constexpr double kPostBoxHeightMm = 8;
-constexpr QRectF kStampAreaMm{8, 8, 22, 26};
+constexpr double kPostBoxTopMm = kCardTopMm;
+constexpr QRectF kStampAreaMm{kStampLeftMm, kStampTopMm, kStampWidthMm, kStampHeightMm};
 constexpr double kGuideLineMm = 0.2;
 
 // The PDF writer places the first glyph of a run absolutely and each further one by its distance from the one

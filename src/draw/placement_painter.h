@@ -2,6 +2,7 @@
 // the top-left corner of its character cell at the placement's point. Nothing is measured but the ascent.
 #pragma once
 
+#include "card/card_geometry.h"
 #include "print/text_placement.h"
 
 #include <QFont>
@@ -19,9 +20,6 @@ class QPaintDevice;
 class QPainter;
 
 namespace varnel {
-
-// The layout's origin, the postcode boxes' top line, lies this far below the card's top edge.
-inline constexpr double kCardTopMm = 12;
 
 class PlacementPainter {
 public:

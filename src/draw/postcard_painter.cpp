@@ -79,9 +79,9 @@ void PaintTitle(QPainter& p) {
 }
 
 void PaintPostNoBoxes(QPainter& p) {
-    constexpr double lefts[7] = {1356, 1692, 2028, 2412, 2748, 3060, 3372};
-    for (int i = 0; i < 7; ++i)
-        Outline(p, PxRect(lefts[i], 432, 252, 348), kRed, i < 3 ? 2 : 1);
+    for (size_t i = 0; i < kPicturePostBoxLefts.size(); ++i)
+        Outline(p, PxRect(kPicturePostBoxLefts[i], kPicturePostBoxTop, kPicturePostBoxWidth, kPicturePostBoxHeight),
+                kRed, i < 3 ? 2 : 1);
     StraightLine(p, 2316, 624, 2364, 624, kRed, 2);
 }
 
@@ -114,9 +114,8 @@ void PaintStampAndPostmark(QPainter& p) {
 }
 
 void PaintSasiPostNoBoxes(QPainter& p) {
-    constexpr double lefts[7] = {204, 348, 492, 684, 828, 972, 1116};
-    for (double left : lefts)
-        DottedOutline(p, PxRect(left, 5148, 156, 252), kRed);
+    for (double left : kPictureSasiBoxLefts)
+        DottedOutline(p, PxRect(left, kPictureSasiBoxTop, kPictureSasiBoxWidth, kPictureSasiBoxHeight), kRed);
 }
 
 bool Drawable(const PreviewCell& c) {

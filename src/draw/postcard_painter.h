@@ -3,6 +3,7 @@
 // coordinates start.
 #pragma once
 
+#include "card/card_geometry.h"
 #include "preview/preview_layout.h"
 
 #include <QColor>
@@ -16,8 +17,6 @@
 class QPainter;
 
 namespace varnel {
-
-inline constexpr double kTwipsPerPixel = 15;
 
 // The part of the main window left of the counters: 4080 x 5784 twips.
 QSize PostcardPictureSize();

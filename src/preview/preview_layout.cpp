@@ -1,5 +1,6 @@
 #include "preview/preview_layout.h"
 
+#include "card/card_geometry.h"
 #include "data/address_book.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
@@ -37,11 +38,6 @@ constexpr double kKinmuLeft = 2256;
 constexpr double kColumnXs[4] = {80, 72, 64, 56};
 constexpr double kColumnLefts[4] = {3216, 2880, 2568, 2256};
 
-// The sender postcode boxes of the picture.
-constexpr double kPictureSasiBoxLefts[7] = {204, 348, 492, 684, 828, 972, 1116};
-constexpr double kPictureSasiBoxTop = 5148;
-constexpr double kPictureSasiBoxWidth = 156;
-constexpr double kPictureSasiBoxHeight = 252;
 // Where the sender's lines end when they stand on the boxes: the picture's 3 mm above them.
 constexpr double kPictureSasiBotomGap = 112;
 // The picture's tops of the sender's address and name cells.

@@ -31,7 +31,6 @@ constexpr double kSasiPostY = 44;
 constexpr double kSasiTop = 50;
 constexpr double kSasiAddrStep = 4;
 constexpr double kSasiNameStep = 6;
-constexpr double kPostBoxHeight = 8;
 
 double EmMillimetres(double points) {
     return points * 25.4 / 72.0;
@@ -296,7 +295,7 @@ double SevenPostDigitInset(float fontSize) {
 }
 
 double SevenPostDigitDrop(float fontSize) {
-    return (double(kPostBoxHeight) - EmMillimetres(fontSize)) / 2.0;
+    return (kPostBoxHeightMm - EmMillimetres(fontSize)) / 2.0;
 }
 
 std::u32string SasiPostBoxDigits(std::u32string_view postNo) {

@@ -2,6 +2,7 @@
 // placements of one card page. It draws nothing; a page sink draws the list.
 #pragma once
 
+#include "card/card_geometry.h"
 #include "print/text_placement.h"
 
 #include <array>
@@ -25,10 +26,6 @@ std::vector<TextPlacement> PrintCard(const AddressRecord& record, std::u32string
                                      const Settings& settings, const PostcodeDictionary* postcodes = nullptr);
 
 // The rules PrintCard is made of, each usable on its own.
-
-// Left edges of the seven postcode boxes, millimetres from the card's left edge, and their width.
-inline constexpr std::array<float, 7> kSevenPostBoxLefts = {44.3f, 51.3f, 58.3f, 65.9f, 72.7f, 79.5f, 86.3f};
-inline constexpr float kPostBoxWidth = 5.7f;
 
 // Cells of an address column: AddrKeta as a whole count, never below 0 and never absurdly many.
 int AddrCells(const Settings& settings);
@@ -114,12 +111,6 @@ double SevenPostDigitInset(float fontSize);
 // centred in the 8 mm box.
 double SevenPostDigitDrop(float fontSize);
 
-// The sender's seven boxes at the card's lower left: their centres, millimetres from the card's left edge and
-// below the recipient boxes' top line (the layout's y 0), and their size.
-inline constexpr std::array<float, 7> kSasiPostBoxCentres = {7.2f, 11.2f, 15.2f, 20.2f, 24.2f, 28.2f, 32.2f};
-inline constexpr float kSasiPostBoxCentreY = 113.75f;
-inline constexpr float kSasiPostBoxWidth = 4.0f;
-inline constexpr float kSasiPostBoxHeight = 6.5f;
 // The seven digits of a sender postcode written "123-4567" or "1234567" (half- or full-width digits), for the
 // seven boxes; empty for anything else, which then prints as one line.
 std::u32string SasiPostBoxDigits(std::u32string_view sasiPostNo);
