@@ -8,6 +8,7 @@
 
 #include "data/address_book.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,71 @@ TEST_F(PdfSinkTest, ATestPageShowsTheGuidesAndAnOrdinaryPageDoesNot) {
         EXPECT_TRUE(red(test, at.x(), at.y())) << at.x() << "," << at.y();
         EXPECT_FALSE(red(ordinary, at.x(), at.y())) << at.x() << "," << at.y();
     }
+}
+
+// A New-Year card with guides at 300 dpi: the sender block's lowest ink lies 3 to 4 mm above the sender boxes'
+// top line, and inside the boxes there is no ink but the digits (the same pixels as a page of the digits
+// alone); without SasiBotom a 17 pt address line's last character reaches into them.
+TEST_F(PdfSinkTest, NewYearSenderEndsAboveItsBoxesAtThreeHundredDpi) {
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    ASSERT_EQ(ReadSettings(s, std::string(VARNEL_FIXTURES) + "/print/sender_newyear_bottom.ini").status,
+              SettingsLoad::Loaded);
+    ASSERT_EQ(s.SasiBotom, U"Y");
+    AddressRecord r;
+    r.Name = U"佐藤一郎";
+    r.PostNo = U"123-4567";
+    r.Addr1 = U"大阪府大阪市北区梅田一丁目";
+    const std::vector<TextPlacement> card = PrintCard(r, {}, s);
+    std::vector<TextPlacement> digits;
+    for (const TextPlacement& p : card)
+        if (p.text.size() == 1 && p.text[0] >= U'0' && p.text[0] <= U'9' && p.y > 100)
+            digits.push_back(p);
+    ASSERT_EQ(digits.size(), 7u);
+    Settings hanging = s;
+    hanging.SasiBotom.clear();
+    hanging.FontSizeSasi[1] = U"4";
+
+    PdfSink sink(path("newyear.pdf"));
+    ASSERT_TRUE(sink.drawTestPage(card));
+    ASSERT_TRUE(sink.drawTestPage(digits));
+    ASSERT_TRUE(sink.drawTestPage(PrintCard(r, {}, hanging)));
+    ASSERT_TRUE(sink.endDocument());
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", "300", "-png", path("newyear.pdf"), path("page")});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    const QImage full(path("page-1.png")), alone(path("page-2.png")), before(path("page-3.png"));
+    ASSERT_FALSE(full.isNull());
+    ASSERT_EQ(full.size(), alone.size());
+
+    const double perMm = 300 / 25.4;
+    auto px = [&](double mm) { return int(std::lround(mm * perMm)); };
+    // Grey ink of the text, not the red of the guides.
+    auto ink = [](QRgb c) { return qGray(c) < 160 && qRed(c) - qBlue(c) < 60; };
+    const double boxesTop = PdfSink::kCardTopMm + kSasiPostBoxCentreY - kSasiPostBoxHeight / 2; // 122.5 mm
+    int lowest = -1;
+    for (int y = px(60); y < px(boxesTop) - 2; ++y)
+        for (int x = 0; x < px(36); ++x)
+            if (ink(full.pixel(x, y)))
+                lowest = y;
+    ASSERT_GE(lowest, 0);
+    const double gap = boxesTop - (lowest + 1) / perMm;
+    EXPECT_GE(gap, 3.0);
+    EXPECT_LE(gap, 4.0);
+
+    auto boxesDiffer = [&](const QImage& a, const QImage& b) {
+        for (float centre : kSasiPostBoxCentres) {
+            const QRect box(px(centre - kSasiPostBoxWidth / 2), px(boxesTop), px(kSasiPostBoxWidth),
+                            px(kSasiPostBoxHeight));
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(boxesDiffer(full, alone));
+    EXPECT_TRUE(boxesDiffer(before, alone));
 }
 
 TEST_F(PdfSinkTest, EmptyPlacementListStillMakesAPage) {
