@@ -37,6 +37,7 @@ Outcome RunOnce(const std::string& program, const std::vector<std::string>& args
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -114,6 +115,64 @@ void BM_ProcessOneCard(benchmark::State& state) {
     Compare(state, 1);
 }
 BENCHMARK(BM_ProcessOneCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Lists just under the 16 MB read limit, each one huge item or a flood of tiny ones, through `check` and
+// `print --pdf`: the work is bounded by what a card can hold, so each command stays under 2 s and 300 MB.
+enum class Hostile { LongName, LongAddress, NestedQuotes, Commas };
+
+fs::path MakeHostileList(Hostile shape) {
+    char pattern[] = "/tmp/varnel-hostile-bench-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    constexpr size_t kBytes = 15 * 1024 * 1024;
+    std::string text;
+    switch (shape) {
+    case Hostile::LongName:
+        for (size_t i = 0; i < kBytes / 3; ++i)
+            text += "山";
+        text = "\"" + text + "\",\"123-4567\",\"東京都\",\"\",\"\"\r\n";
+        break;
+    case Hostile::LongAddress:
+        for (size_t i = 0; i < kBytes / 3; ++i)
+            text += "町";
+        text = "\"山田太郎\",\"123-4567\",\"" + text + "\",\"\",\"\"\r\n";
+        break;
+    case Hostile::NestedQuotes:
+        text = "\"" + std::string(kBytes, '"') + "\",\"123-4567\",\"東京都\",\"\",\"\"\r\n";
+        break;
+    case Hostile::Commas:
+        text = std::string(kBytes, ',') + "\r\n";
+        break;
+    }
+    std::ofstream(dir / "list.csv", std::ios::binary) << text;
+    return dir;
+}
+
+void RunHostile(benchmark::State& state, Hostile shape, bool print) {
+    const fs::path dir = MakeHostileList(shape);
+    std::vector<std::string> args = {print ? "print" : "check", "--settings", (dir / "none.ini").string()};
+    if (print)
+        args.insert(args.end(), {"--pdf", (dir / "out.pdf").string()});
+    args.push_back((dir / "list.csv").string());
+    double peak = 0;
+    for (auto _ : state) {
+        // `check` ends 3 with problems and both end 1 on a list they cannot read; only the figures count.
+        const Outcome run = RunOnce(VARNEL32_PROGRAM, args);
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peakMb);
+    }
+    state.counters["peak_MB"] = peak;
+    fs::remove_all(dir);
+}
+
+void BM_HostileListChecked(benchmark::State& state) {
+    RunHostile(state, static_cast<Hostile>(state.range(0)), false);
+}
+BENCHMARK(BM_HostileListChecked)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HostileListPrinted(benchmark::State& state) {
+    RunHostile(state, static_cast<Hostile>(state.range(0)), true);
+}
+BENCHMARK(BM_HostileListPrinted)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

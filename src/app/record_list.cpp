@@ -1,6 +1,7 @@
 #include "app/record_list.h"
 
 #include "data/address_book.h"
+#include "print/print_engine.h"
 
 #include <QEvent>
 #include <QFont>
@@ -120,11 +121,11 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
         case ColNumber:
             return row + 1;
         case ColName:
-            return Q(r.Name);
+            return Q(r.Name.substr(0, kMaxFieldCells + 1)); // a cell shows no more than a card can
         case ColPostNo:
             return Q(r.PostNo);
         case ColAddr1:
-            return Q(r.Addr1);
+            return Q(r.Addr1.substr(0, kMaxFieldCells + 1));
         case ColProblem:
             return m_problem && !m_problem(row).isEmpty() ? QStringLiteral("！") : QString();
         }
@@ -132,7 +133,9 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
         if (index.column() == ColProblem && m_problem)
             return m_problem(row);
         if (index.column() == ColAddr1)
-            return Q(r.Addr1 + U"\n" + r.Addr2 + U"\n" + r.Addr3).trimmed();
+            return Q(r.Addr1.substr(0, kMaxFieldCells + 1) + U"\n" + r.Addr2.substr(0, kMaxFieldCells + 1) + U"\n" +
+                     r.Addr3.substr(0, kMaxFieldCells + 1))
+                .trimmed();
     } else if (role == Qt::TextAlignmentRole) {
         if (index.column() == ColNumber)
             return int(Qt::AlignRight | Qt::AlignVCenter);

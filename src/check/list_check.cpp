@@ -129,7 +129,9 @@ std::u32string LabelOf(ProblemField field, std::u32string_view label) {
 ListProblem CutProblem(int record, ProblemField field, std::u32string_view text, int limit,
                        std::u32string_view label = {}) {
     const int length = int(text.size());
-    return MakeProblem(record, field, ProblemKind::Cut, std::u32string(text.substr(size_t(limit))), length, limit,
+    // What is cut, as far as a card could ever show it; a huge item is not copied whole into its problem.
+    const std::u32string_view cut = text.substr(size_t(limit), kMaxFieldCells);
+    return MakeProblem(record, field, ProblemKind::Cut, std::u32string(cut), length, limit,
                        LabelOf(field, label) + U"が" + FullWidthNumber(limit) + U"文字を超えています（" +
                            FullWidthNumber(length) + U"文字）");
 }
@@ -420,9 +422,11 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
             while (seg.end < full.size() && tagged(full[seg.end]))
                 ++seg.end;
         } else {
-            AddressRecord without = r;
-            (without.*part.member).clear();
-            seg = Difference(part.field, full, m->card(without, s));
+            // The field taken out and put back, so a huge item is not copied for every field.
+            std::u32string taken = std::move(r.*part.member);
+            (r.*part.member).clear();
+            seg = Difference(part.field, full, m->card(r, s));
+            r.*part.member = std::move(taken);
         }
         segments.push_back(seg);
         for (size_t i = seg.begin; i < seg.end; ++i)
@@ -437,10 +441,11 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
 
     for (const Segment& seg : segments) {
         size_t split = seg.end;
+        // A field is placed for no more characters than a card can hold (and one more).
         if (seg.field == ProblemField::Name)
-            split = std::min(seg.end, seg.begin + name.size());
+            split = std::min(seg.end, seg.begin + std::min(name.size(), kMaxFieldCells + 1));
         else if (seg.field == ProblemField::Renmei)
-            split = std::min(seg.end, seg.begin + joint.size());
+            split = std::min(seg.end, seg.begin + std::min(joint.size(), kMaxFieldCells + 1));
         const bool column = seg.field != ProblemField::Renmei || joint.size() != 1;
         m->checkPlaced(out, n, seg.field, full, seg.begin, split, column ? 1 : 0);
         if (split < seg.end)

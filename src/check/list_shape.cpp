@@ -69,13 +69,28 @@ std::vector<Line> Lines(std::u32string_view text) {
     return lines;
 }
 
-std::vector<std::u32string> Items(std::u32string_view line) {
+// A heading row names columns; a line of more items than this is no heading, and reading it whole for the
+// question would only cost memory (a file of nothing but commas holds millions of empty items).
+constexpr size_t kMaxHeadingItems = 1000;
+
+// The first `limit` items of a line.
+std::vector<std::u32string> Items(std::u32string_view line, size_t limit) {
     std::vector<std::u32string> items;
     QuotedItemReader reader(line);
     std::u32string item;
-    while (!reader.atEnd() && reader.next(item) == QuotedItemReader::Status::Item)
+    while (items.size() < limit && !reader.atEnd() && reader.next(item) == QuotedItemReader::Status::Item)
         items.push_back(item);
     return items;
+}
+
+// How many items a line holds, without keeping them.
+int ItemCount(std::u32string_view line) {
+    QuotedItemReader reader(line);
+    std::u32string item;
+    int count = 0;
+    while (!reader.atEnd() && reader.next(item) == QuotedItemReader::Status::Item)
+        ++count;
+    return count;
 }
 
 bool IsBlank(std::u32string_view line) {
@@ -96,7 +111,7 @@ std::vector<int> LineItemCounts(std::u32string_view text) {
     for (const Line& line : Lines(text)) {
         const std::u32string_view part = text.substr(line.begin, line.end - line.begin);
         if (!IsBlank(part))
-            counts.push_back(int(Items(part).size()));
+            counts.push_back(ItemCount(part));
     }
     return counts;
 }
@@ -104,7 +119,8 @@ std::vector<int> LineItemCounts(std::u32string_view text) {
 std::vector<std::u32string> FirstLineItems(std::u32string_view text) {
     const std::vector<Line> lines = Lines(text);
     const Line* first = FirstLine(lines, text);
-    return first ? Items(text.substr(first->begin, first->end - first->begin)) : std::vector<std::u32string>{};
+    return first ? Items(text.substr(first->begin, first->end - first->begin), kMaxHeadingItems + 1)
+                 : std::vector<std::u32string>{};
 }
 
 std::u32string_view WithoutFirstLine(std::u32string_view text) {
@@ -199,7 +215,8 @@ bool LooksLikeHeaderRow(std::u32string_view text, std::u32string_view /*kind*/,
                         const std::array<std::u32string, 9>& /*inportCols*/) {
     // The same rule as 見出しから設定's, whatever the kind: a list's own columns do not make a heading more
     // or less of one.
-    return IsHeaderLine(FirstLineItems(text));
+    const std::vector<std::u32string> items = FirstLineItems(text);
+    return items.size() <= kMaxHeadingItems && IsHeaderLine(items);
 }
 
 std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kind, const Settings& settings) {

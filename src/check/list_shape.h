@@ -18,7 +18,7 @@ struct Settings;
 // The number of items each non-blank line holds, by the reader's item rules (a quoted item may run over a
 // line end and then belongs to the line it began on).
 std::vector<int> LineItemCounts(std::u32string_view text);
-// The items of the first non-blank line.
+// The items of the first non-blank line, no more than a heading row can have and one more.
 std::vector<std::u32string> FirstLineItems(std::u32string_view text);
 // The text after the first non-blank line.
 std::u32string_view WithoutFirstLine(std::u32string_view text);

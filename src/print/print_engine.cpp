@@ -14,7 +14,7 @@ namespace {
 
 // A column never holds more cells than this, however the settings file was edited by hand; the dialog
 // offers 15 to 20.
-constexpr int kMaxAddrCells = 1000;
+constexpr int kMaxAddrCells = int(kMaxFieldCells);
 
 constexpr std::array<double, 5> kFivePostX = {47, 56, 65, 76, 85};
 constexpr std::array<size_t, 5> kFivePostChars = {0, 1, 2, 4, 5}; // the fourth is the hyphen
@@ -36,8 +36,13 @@ double EmMillimetres(double points) {
     return points * 25.4 / 72.0;
 }
 
+// A hand-edited file may hold a number of hundreds of digits; no position or size beyond a kilometre means
+// anything on a card, and held there it stays finite through every sum and in single precision.
+constexpr double kLargestNumber = 1e6;
+
 double Number(const std::u32string& text) {
-    return NumberValue(text);
+    const double value = NumberValue(text);
+    return std::isfinite(value) ? std::clamp(value, -kLargestNumber, kLargestNumber) : 0.0;
 }
 
 bool VerticalFormsWanted(const Settings& s) {
@@ -175,13 +180,13 @@ void AppendKeisyou(PlacementList& list, std::u32string_view h, size_t nameLength
     const double delta = Number(s.FontSizeKeisyou);
     list.setFont(s.FontName[2], Number(s.FontSize[2]) + delta);
     const double x = o.ch + columnX + o.h[kElemName] - 0.5 * delta + o.h[kElemKeisyou];
-    for (size_t k = 0; k < h.size(); ++k)
+    for (size_t k = 0, n = std::min(h.size(), kMaxFieldCells + 1); k < n; ++k)
         list.putInColumn(x, o.cv + kNameTop + double(nameLength + k) * w + o.v[kElemKeisyou], std::u32string(1, h[k]));
 }
 
 void AppendName(PlacementList& list, std::u32string_view n, double w, const Settings& s, const CardOrigin& o) {
     list.setFont(s.FontName[2], Number(s.FontSize[2]));
-    list.column(n, o.ch + kNameX + o.h[kElemName], o.cv + kNameTop + o.v[kElemName], w, n.size());
+    list.column(n, o.ch + kNameX + o.h[kElemName], o.cv + kNameTop + o.v[kElemName], w, kMaxFieldCells + 1);
 }
 
 // The joint name goes beside the name: a pending simple joint name is used once instead of the record's.
@@ -203,7 +208,7 @@ bool AppendJointName(PlacementList& list, std::u32string_view pending, const Add
         list.putInColumn(x, top + JointNameSingleOffset(t, f, w), j);
     } else {
         const double p = JointNamePitch(f, w, e);
-        for (int k = 0; k < e; ++k)
+        for (int k = 0, n = std::min(e, int(kMaxFieldCells) + 1); k < n; ++k)
             list.putInColumn(x, top + double(t) * w + double(k) * p, std::u32string(1, j[size_t(k)]));
     }
     return true;

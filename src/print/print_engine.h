@@ -27,6 +27,12 @@ std::vector<TextPlacement> PrintCard(const AddressRecord& record, std::u32string
 
 // The rules PrintCard is made of, each usable on its own.
 
+// The most characters of one field a card can place: a column of the largest length the settings dialog
+// offers holds no more, and a name that long already stands one character upon another. Placements of a
+// field are computed for at most this many characters and one more (so a check sees that it is cut), so one
+// huge item costs no more than a card can show.
+inline constexpr size_t kMaxFieldCells = 1000;
+
 // Cells of an address column: AddrKeta as a whole count, never below 0 and never absurdly many.
 int AddrCells(const Settings& settings);
 // Address pitch g: AddrZencyo spread over AddrKeta cells in whole millimetres; 0 when there are no cells.

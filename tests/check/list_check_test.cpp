@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,6 +330,26 @@ TEST(CheckRecord, APendingJointNameIsCheckedInPlaceOfTheRecords) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].field, ProblemField::Renmei);
     EXPECT_EQ(found[0].kind, ProblemKind::Cut);
+}
+
+// A record of huge fields: a few problems per field, each told to its own field (the honorific after a huge
+// name is still the honorific's), and no problem carries a copy of the whole item.
+TEST(CheckRecord, HugeFieldsGiveAFewProblemsEach) {
+    AddressRecord r = Clean();
+    for (std::u32string* field : {&r.Name, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei})
+        *field = std::u32string(300000, U'𠮷');
+    FakeCoverage glyphs(U"𠮷");
+    ListChecker checker(Defaults(), &glyphs);
+    std::map<std::string, int> perField;
+    for (const ListProblem& p : checker.checkRecord(r, 1)) {
+        ++perField[Name(p.field)];
+        EXPECT_LE(p.value.size(), 1000u) << Name(p.field);
+    }
+    for (const char* field : {"Name", "Addr1", "Addr2", "Addr3", "Kinmu", "Renmei"}) {
+        EXPECT_GE(perField[field], 2) << field; // cut, and the font lacks the character
+        EXPECT_LE(perField[field], 6) << field;
+    }
+    EXPECT_EQ(perField.count("Keisyou"), 0u) << "the honorific prints and the font has it";
 }
 
 TEST(CheckBook, SenderOnceThenEveryRecordOfTheList) {

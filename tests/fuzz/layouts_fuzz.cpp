@@ -1,7 +1,8 @@
 // The print engine and the preview layout on fuzzed settings and records. The input is two parts split at
 // the first NUL byte: pairs of quoted items (a field's position in the settings file, then its value) laid
 // over the default settings, and an address list read in the kind that its first byte chooses. Every
-// record is printed and shown; the sanitizers watch for overflow and out-of-range access.
+// record is printed and shown; the sanitizers watch for overflow and out-of-range access. Every placement
+// stands at a finite place in a finite size, and a card holds no more placements than its fields can.
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "data/quoted_items.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr std::u32string_view kKinds[] = {file_kind::Kojin, file_kind::Renmei, file_kind::Kinmu, file_kind::Inport};
 constexpr int kMostCards = 6;
+// The postcode boxes, five fields of at most kMaxFieldCells + 1 characters, two honorifics beside a name
+// and the sender block.
+constexpr size_t kMostPlacements = 7 + 5 * (kMaxFieldCells + 1) + 2 * (kMaxFieldCells + 1) + 8 + 3 * 15 + 2 * 10;
 
 std::vector<std::u32string> Items(std::u32string_view text) {
     QuotedItemReader reader(text);
@@ -81,8 +85,12 @@ int Layouts(const uint8_t* data, size_t size) {
     preview->InitDisplay();
     const int cards = std::min<int>(int(read.records.size()), kMostCards);
     for (int i = 0; i < cards; ++i) {
-        for (const TextPlacement& p : PrintCard(book->entry(i), book->pendingJointName(), settings))
+        const std::vector<TextPlacement> card = PrintCard(book->entry(i), book->pendingJointName(), settings);
+        FUZZ_CHECK(card.size() <= kMostPlacements);
+        for (const TextPlacement& p : card) {
             FUZZ_CHECK(!p.text.empty());
+            FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.fontSize));
+        }
         preview->DisplayCard(i, *book, settings);
     }
     return 0;

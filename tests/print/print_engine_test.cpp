@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -1001,6 +1002,47 @@ TEST(PrintCard, RecordingSinkKeepsOnePagePerCard) {
     ASSERT_EQ(1u, sink.pages.size());
     EXPECT_EQ(1, sink.documentsEnded);
     EXPECT_EQ(PrintCard(book.entry(0), {}, s), sink.pages[0]);
+}
+
+// One huge item costs no more than a card can show: each field gets at most kMaxFieldCells + 1 placements,
+// and the ones it gets stand exactly where they stand for the item cut to that length.
+TEST(PrintCardBound, AHugeFieldIsPlacedOnlyAsFarAsACardCanHold) {
+    const struct {
+        const char* name;
+        std::u32string AddressRecord::*field;
+    } rows[] = {{"name", &AddressRecord::Name},
+                {"joint name", &AddressRecord::Renmei},
+                {"address 1", &AddressRecord::Addr1},
+                {"address 3", &AddressRecord::Addr3},
+                {"workplace", &AddressRecord::Kinmu}};
+    Settings s = DefaultSettings();
+    s.AddrKeta = U"5000"; // a hand-edited file asking for more cells than any column has
+    constexpr size_t kHuge = 200000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AddressRecord huge = SampleRecord(), cut = SampleRecord();
+        huge.*row.field = std::u32string(kHuge, U'字');
+        cut.*row.field = std::u32string(kMaxFieldCells + 1, U'字');
+        const std::vector<TextPlacement> placed = PrintCard(huge, {}, s);
+        size_t ofField = 0;
+        for (const TextPlacement& p : placed)
+            ofField += p.text == U"字";
+        EXPECT_LE(ofField, kMaxFieldCells + 1);
+        EXPECT_GT(ofField, 0u);
+        for (const TextPlacement& p : placed) {
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                break;
+        }
+        // The name's and the joint name's pitches follow their whole length, so only the fields placed at a
+        // fixed pitch compare with the cut item.
+        if (row.field != &AddressRecord::Name && row.field != &AddressRecord::Renmei) {
+            const std::vector<TextPlacement> short_ = PrintCard(cut, {}, s);
+            ASSERT_EQ(placed.size(), short_.size());
+            for (size_t i = 0; i < placed.size(); ++i)
+                EXPECT_TRUE(placed[i] == short_[i]) << i;
+        }
+    }
 }
 
 } // namespace
