@@ -1,6 +1,9 @@
 // The whole `varnel32 print --pdf` process, 999 cards and one card, against an earlier build of the program in
 // the same run: each iteration runs both, one after the other, so the ratio holds on a noisy machine. The
 // earlier program is named by VARNEL_BEFORE_PROGRAM (tools/build-earlier builds one from a commit).
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,9 +150,17 @@ fs::path MakeHostileList(Hostile shape) {
     return dir;
 }
 
-void RunHostile(benchmark::State& state, Hostile shape, bool print) {
+// `created`: the settings of a file the program creates for a new user (addresses that fit among them);
+// else the defaults of a missing file.
+void RunHostile(benchmark::State& state, Hostile shape, bool print, bool created) {
     const fs::path dir = MakeHostileList(shape);
-    std::vector<std::string> args = {print ? "print" : "check", "--settings", (dir / "none.ini").string()};
+    const std::string settings = (dir / "varnel32.ini").string();
+    if (created) {
+        varnel::Settings s;
+        varnel::SetDefaultSettings(s, 0, 0);
+        varnel::LoadSettings(s, settings);
+    }
+    std::vector<std::string> args = {print ? "print" : "check", "--settings", settings};
     if (print)
         args.insert(args.end(), {"--pdf", (dir / "out.pdf").string()});
     args.push_back((dir / "list.csv").string());
@@ -165,14 +176,22 @@ void RunHostile(benchmark::State& state, Hostile shape, bool print) {
 }
 
 void BM_HostileListChecked(benchmark::State& state) {
-    RunHostile(state, static_cast<Hostile>(state.range(0)), false);
+    RunHostile(state, static_cast<Hostile>(state.range(0)), false, state.range(1) != 0);
 }
-BENCHMARK(BM_HostileListChecked)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HostileListChecked)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_HostileListPrinted(benchmark::State& state) {
-    RunHostile(state, static_cast<Hostile>(state.range(0)), true);
+    RunHostile(state, static_cast<Hostile>(state.range(0)), true, state.range(1) != 0);
 }
-BENCHMARK(BM_HostileListPrinted)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HostileListPrinted)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

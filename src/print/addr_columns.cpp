@@ -206,9 +206,9 @@ double AddrCloseUpPitch(int cells, double pitch, size_t length) {
     return double(n - 1) * pitch / double(length - 1);
 }
 
-std::optional<TextSpan> AddrBlockNumbers(std::u32string_view piece, const Settings& s) {
+std::optional<TextSpan> AddrBlockNumbers(std::u32string_view piece, const Settings& s, size_t searchUpTo) {
     size_t i = 0;
-    while (i < piece.size()) {
+    while (i < piece.size() && i <= searchUpTo) {
         if (!IsNumeral(piece[i])) {
             ++i;
             continue;
@@ -295,7 +295,7 @@ size_t AddrBreakPoint(std::u32string_view piece, int cells, const std::vector<si
     auto fits = [&](size_t p) {
         return p >= 1 && p <= n && p < piece.size() && !TrimRight(piece.substr(0, p)).empty();
     };
-    if (const auto block = AddrBlockNumbers(piece, s)) {
+    if (const auto block = AddrBlockNumbers(piece, s, n)) {
         if (fits(block->begin))
             return block->begin;
         if (fits(block->end))

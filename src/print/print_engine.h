@@ -83,7 +83,10 @@ struct TextSpan {
     std::size_t end = 0;
     bool operator==(const TextSpan&) const = default;
 };
-std::optional<TextSpan> AddrBlockNumbers(std::u32string_view piece, const Settings& settings);
+// Numbers that begin after `searchUpTo` are not looked for (a break can only fall within a column's cells,
+// and a huge item must not be searched whole for every column).
+std::optional<TextSpan> AddrBlockNumbers(std::u32string_view piece, const Settings& settings,
+                                         std::size_t searchUpTo = std::u32string_view::npos);
 // Where a line may break after its prefecture or its 郡, 市 or 区: the lengths of those beginnings. The
 // dictionary confirms them for the record's postcode; without it (or for a postcode it does not know) the
 // prefecture is one of the 47 and the first 郡, 市 or 区 after it counts.
