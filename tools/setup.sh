@@ -9,6 +9,7 @@ VARNEL_PACKAGES=(
     fonts-ipafont fonts-noto-cjk
     poppler-utils
     libharfbuzz-dev
+    libzip-dev libexpat1-dev libfreexl-dev
     libcups2-dev
     cups-daemon cups-client printer-driver-cups-pdf printer-driver-gutenprint printer-driver-escpr
 )

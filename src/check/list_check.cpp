@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
+#include "text/postcode_text.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,7 @@ constexpr KindRow kKindCodes[] = {
     {ProblemKind::PostNoDictionary, "postcode-dictionary"},
     {ProblemKind::Overlap, "overlap"},
     {ProblemKind::OnSasiPostBoxes, "on-sender-boxes"},
+    {ProblemKind::PostNoMended, "postcode-mended"},
 };
 
 struct FieldRow {
@@ -333,6 +335,10 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
     if (int(joint.size()) > PreviewLayout::kNameCells)
         out.push_back(CutProblem(n, ProblemField::Renmei, joint, PreviewLayout::kNameCells));
 
+    // A postcode that reading mended, so the user sees what the list holds and what the card prints.
+    if (!r.PostNoRead.empty() && CleanPostNo(ZenToHan(r.PostNoRead)) == r.PostNo)
+        out.push_back(MakeProblem(n, ProblemField::PostNo, ProblemKind::PostNoMended, r.PostNoRead, 0, 0,
+                                  U"郵便番号" + Quoted(r.PostNoRead) + U"を" + Quoted(r.PostNo) + U"として読みました"));
     // The postcode, as the boxes will take it.
     if (Trim(r.PostNo).empty()) {
         out.push_back(

@@ -34,6 +34,7 @@ enum class ProblemKind {
     PostNoDictionary, // a postcode the postcode dictionary does not know, or one of another prefecture or city
     Overlap,          // address characters printed closer than their size: each covers part of the next
     OnSasiPostBoxes,  // a character's box lies on the sender's postcode boxes of a New-Year card
+    PostNoMended,     // an imported postcode that reading brought into form (〒, another dash, a lost leading 0)
 };
 
 // The field a problem is about; None for the list as a whole.

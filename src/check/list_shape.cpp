@@ -2,6 +2,7 @@
 
 #include "data/address_book.h"
 #include "data/file_io.h"
+#include "data/list_source.h"
 #include "data/import_headings.h"
 #include "data/quoted_items.h"
 #include "settings/settings.h"
@@ -230,10 +231,10 @@ bool ReadsRecordPerLine(std::u32string_view kind, const Settings& settings) {
 }
 
 bool ReadListText(const std::string& path, std::u32string& text) {
-    std::string bytes;
-    if (ReadFileBytes(path, bytes) != ReadFileStatus::Ok)
+    ListSource source = ReadListSource(path);
+    if (source.error != kAddrOk)
         return false;
-    text = DecodeFileText(bytes);
+    text = std::move(source.text);
     return true;
 }
 

@@ -16,6 +16,9 @@ struct AddressRecord {
     std::u32string Addr3;
     std::u32string Kinmu;
     std::u32string Renmei;
+    // An imported postcode that reading mended (CleanPostNo), as the list holds it; empty when it was read as
+    // it stands. The check shows the user each mend while the postcode is still the mended one.
+    std::u32string PostNoRead;
 
     bool operator==(const AddressRecord&) const = default;
 };

@@ -2,10 +2,12 @@
 
 #include "data/file_io.h"
 #include "data/import_settings.h"
+#include "data/list_source.h"
 #include "data/quoted_items.h"
 #include "text/codec.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
+#include "text/postcode_text.h"
 
 namespace varnel {
 
@@ -53,6 +55,16 @@ void BringToCardWidths(AddressRecord& r) {
     r.PostNo = ZenToHan(r.PostNo);
     for (std::u32string* f : {&r.Name, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei})
         *f = HanToZen(*f);
+}
+
+// Spreadsheets and address books leave postcodes with 〒 in front, another dash, or as a number that lost its
+// leading 0; an import reads what was meant and remembers what the list holds.
+void MendImportedPostNo(AddressRecord& r, const std::u32string& read) {
+    std::u32string mended = CleanPostNo(r.PostNo);
+    if (mended == r.PostNo)
+        return;
+    r.PostNo = std::move(mended);
+    r.PostNoRead = read;
 }
 
 // Reads one item; an item missing in mid-record is the read error.
@@ -168,7 +180,9 @@ void ComposeImportRecord(const ImportMapping& m, const std::vector<std::u32strin
     else if (t.size() >= 2)
         r.Name += t;
     AlignJointNameWithGivenName(r.Renmei, t.empty() ? 0 : surname);
+    const std::u32string postNoRead = r.PostNo;
     BringToCardWidths(r);
+    MendImportedPostNo(r, postNoRead);
 }
 
 bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, std::vector<std::u32string>& values,
@@ -251,35 +265,19 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
 
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
                                       const std::array<std::u32string, 9>& inportCols, bool recordPerLine) {
-    std::string bytes;
-    ReadResult failed;
-    switch (ReadFileBytes(path, bytes)) {
-    case ReadFileStatus::Ok:
-        return ReadAddressRecords(DecodeFileText(bytes), kind, inportCols, recordPerLine);
-    case ReadFileStatus::TooLarge: {
+    const ListSource source = ReadListSource(path);
+    if (source.error == kAddrOk)
+        return ReadAddressRecords(source.text, kind, inportCols, recordPerLine);
+    if (source.truncated) {
         // A long list of ordinary records passes the record limit well inside the part that was read; say so
         // rather than call it unreadable.
-        ReadResult head = ReadAddressRecords(DecodeFileText(bytes), kind, inportCols, recordPerLine);
+        ReadResult head = ReadAddressRecords(source.text, kind, inportCols, recordPerLine);
         if (head.status == ReadStatus::RecordLimit)
             return head;
-        failed.status = ReadStatus::ReadError;
-        failed.error = kAddrTooLarge;
-        return failed;
     }
-    case ReadFileStatus::ReadFailed:
-        failed.status = ReadStatus::ReadError;
-        failed.error = kAddrCannotRead;
-        return failed;
-    case ReadFileStatus::NotRegular:
-        failed.status = ReadStatus::ReadError;
-        failed.error = kAddrNotAFile;
-        return failed;
-    case ReadFileStatus::Missing:
-    case ReadFileStatus::Failed:
-        break;
-    }
-    failed.status = ReadStatus::OpenFailed;
-    failed.error = kAddrCannotRead;
+    ReadResult failed;
+    failed.status = source.opened ? ReadStatus::ReadError : ReadStatus::OpenFailed;
+    failed.error = source.error;
     return failed;
 }
 
@@ -337,8 +335,18 @@ WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::stri
 }
 
 std::u32string ReadErrorMessage(int error) {
-    return U"ファイルの読込みエラーが発生しました。ファイルのフォーマット等、内容を確認してください。" +
-           PlainNumberText(error);
+    switch (error) {
+    case kAddrNotText:
+        return U"ファイルの文字コードを読み取れませんでした。UTF-8の印の後に、UTF-8でもShift-JISでもない文字があります。" +
+               PlainNumberText(error);
+    case kAddrWorkbookTooLarge:
+        return U"表計算ファイルが大きすぎます。" + PlainNumberText(error);
+    case kAddrWorkbookDamaged:
+        return U"表計算ファイルを読み込めませんでした。" + PlainNumberText(error);
+    default:
+        return U"ファイルの読込みエラーが発生しました。ファイルのフォーマット等、内容を確認してください。" +
+               PlainNumberText(error);
+    }
 }
 
 std::u32string WriteErrorMessage(int error) {

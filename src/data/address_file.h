@@ -23,6 +23,9 @@ enum AddressFileError : int {
     kAddrCannotWrite = 61,       // writing or replacing the file broke off
     kAddrNotAFile = 75,          // a folder, a pipe or a device, never read from
     kAddrCannotCreate = 70,      // the file could not be opened for writing
+    kAddrNotText = 65,           // a UTF-8 mark in front of bytes that are neither UTF-8 nor Shift-JIS
+    kAddrWorkbookTooLarge = 66,  // a workbook whose sheet or archive is far larger than any address list
+    kAddrWorkbookDamaged = 67,   // a workbook whose archive or sheet cannot be read
 };
 
 enum class ReadStatus { Ok, OpenFailed, ReadError, RecordLimit };

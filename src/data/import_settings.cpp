@@ -1,6 +1,7 @@
 #include "data/import_settings.h"
 
-#include "data/file_io.h"
+#include "data/address_file.h"
+#include "data/list_source.h"
 #include "data/quoted_items.h"
 #include "text/codec.h"
 #include "text/conversion.h"
@@ -145,14 +146,11 @@ InportSample ReadInportSample(std::u32string_view text, int maxLines) {
 }
 
 InportSample ReadInportSampleFile(const std::string& path, int maxLines) {
-    std::string bytes;
-    switch (ReadFileBytes(path, bytes)) {
-    case ReadFileStatus::Ok:
-    case ReadFileStatus::TooLarge: // the first lines are all a sample needs
-        return ReadInportSample(DecodeFileText(bytes), maxLines);
-    default:
+    const ListSource source = ReadListSource(path);
+    // The first lines are all a sample needs, also of a list past the read limit.
+    if (source.error != kAddrOk && !source.truncated)
         return {};
-    }
+    return ReadInportSample(source.text, maxLines);
 }
 
 } // namespace varnel

@@ -4,6 +4,7 @@
 
 #include "postcode/postcode_table_format.h"
 #include "text/conversion.h"
+#include "text/postcode_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -372,8 +373,7 @@ std::optional<std::uint32_t> ParsePostcode(std::u32string_view typed) {
             code = code * 10 + (c - U'0');
             if (++digits > 7)
                 return std::nullopt;
-        } else if ((c == U'-' || c == U'－' || c == U'‐' || c == U'−' || c == U'ー' || c == U'―') && digits == 3 &&
-                   !hyphen) {
+        } else if (IsPostcodeDash(c) && digits == 3 && !hyphen) {
             hyphen = true;
         } else {
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
+#include "text/postcode_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ private:
 };
 
 bool IsPostHyphen(char32_t c) {
-    return c == U'-' || c == U'－' || c == U'−' || (c >= U'‐' && c <= U'―') || c == U'ー' || c == U'ｰ';
+    return IsPostcodeDash(c);
 }
 
 bool SevenDigitPostNo(const Settings& s) {

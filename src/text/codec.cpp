@@ -232,6 +232,71 @@ std::u32string DecodeFileText(std::string_view bytes) {
     return DecodeCp932(bytes);
 }
 
+namespace {
+
+// UTF-16 code units to characters; an unpaired surrogate becomes U+FFFD, an odd last byte is dropped.
+std::u32string FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::u32string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](size_t i) -> char32_t {
+        const auto a = char32_t(static_cast<unsigned char>(bytes[i]));
+        const auto b = char32_t(static_cast<unsigned char>(bytes[i + 1]));
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(u >= 0xD800 && u <= 0xDFFF ? U'\uFFFD' : u);
+    }
+    return out;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::u32string> DecodeListText(std::string_view bytes, ListEncoding* encoding) {
+    auto said = [&](ListEncoding e) {
+        if (encoding)
+            *encoding = e;
+    };
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        said(bigEndian ? ListEncoding::Utf16Be : ListEncoding::Utf16Le);
+        return FromUtf16(bytes.substr(2), bigEndian);
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        const std::string_view body = bytes.substr(3);
+        if (IsValidUtf8(body)) {
+            said(ListEncoding::Utf8Mark);
+            return FromUtf8(body);
+        }
+        std::u32string text = DecodeCp932(body);
+        if (text.find(U'\uFFFD') != std::u32string::npos)
+            return std::nullopt;
+        said(ListEncoding::Utf8MarkThenCp932);
+        return text;
+    }
+    if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+        said(ListEncoding::Utf8);
+        return FromUtf8(bytes);
+    }
+    said(ListEncoding::Cp932);
+    return DecodeCp932(bytes);
+}
+
 std::string EncodeForFile(std::u32string_view text) {
     // Code page 932 only when the bytes read back as exactly this text: not when a character is missing
     // from the code page or maps to it one way only (U+2212 comes back as U+FF0D), and not when the bytes

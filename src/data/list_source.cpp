@@ -1,0 +1,67 @@
+#include "data/list_source.h"
+
+#include "data/address_file.h"
+#include "data/file_io.h"
+
+namespace varnel {
+
+ListSource ListSourceOfBytes(std::string_view bytes) {
+    ListSource source;
+    source.workbook = WorkbookKindOf(bytes);
+    if (source.workbook != WorkbookKind::None) {
+        WorkbookRows rows = ReadWorkbookRows(bytes, source.workbook);
+        switch (rows.status) {
+        case WorkbookStatus::Ok:
+            source.text = WorkbookListText(rows.rows);
+            source.encoding = ListEncoding::Utf8;
+            break;
+        case WorkbookStatus::TooLarge:
+            source.error = kAddrWorkbookTooLarge;
+            break;
+        case WorkbookStatus::Damaged:
+            source.error = kAddrWorkbookDamaged;
+            break;
+        }
+        return source;
+    }
+    if (std::optional<std::u32string> text = DecodeListText(bytes, &source.encoding))
+        source.text = std::move(*text);
+    else
+        source.error = kAddrNotText;
+    return source;
+}
+
+ListSource ReadListSource(const std::string& path) {
+    std::string bytes;
+    ListSource failed;
+    switch (ReadFileBytes(path, bytes)) {
+    case ReadFileStatus::Ok:
+        return ListSourceOfBytes(bytes);
+    case ReadFileStatus::TooLarge: {
+        if (WorkbookKindOf(bytes) != WorkbookKind::None) {
+            failed.workbook = WorkbookKindOf(bytes);
+            failed.error = kAddrWorkbookTooLarge;
+            return failed;
+        }
+        ListSource head = ListSourceOfBytes(bytes);
+        head.truncated = true;
+        if (head.error == kAddrOk)
+            head.error = kAddrTooLarge;
+        return head;
+    }
+    case ReadFileStatus::ReadFailed:
+        failed.error = kAddrCannotRead;
+        return failed;
+    case ReadFileStatus::NotRegular:
+        failed.error = kAddrNotAFile;
+        return failed;
+    case ReadFileStatus::Missing:
+    case ReadFileStatus::Failed:
+        break;
+    }
+    failed.opened = false;
+    failed.error = kAddrCannotRead;
+    return failed;
+}
+
+} // namespace varnel
