@@ -3,6 +3,7 @@
 #include "check/list_check.h"
 
 #include "data/address_book.h"
+#include "data/address_file.h"
 #include "settings/settings.h"
 #include "text/codec.h"
 
@@ -384,6 +385,58 @@ TEST(ProblemSummary, TheFirstAndHowManyMore) {
     found.resize(1);
     EXPECT_EQ(ToUtf8(ProblemSummary(found)), "住所１が１５文字を超えています（２５文字）");
     EXPECT_EQ(ProblemSummary({}), U"");
+}
+
+// An import's postcodes as people and programs write them: each mend is said once, the rest as before.
+TEST(CheckRecord, EachPostcodeAnImportMendedIsSaidOnce) {
+    std::array<std::u32string, 9> cols;
+    cols[0] = U" 1";
+    cols[1] = U" 2";
+    cols[2] = U" 3";
+    cols[7] = U" 3";
+    const ReadResult read = ReadAddressRecordsFromFile(std::string(VARNEL_FIXTURES) + "/data/workbooks/import_postcodes.csv",
+                                                       file_kind::Inport, cols, true);
+    ASSERT_EQ(ReadStatus::Ok, read.status);
+    ASSERT_EQ(13u, read.records.size()); // the header line, then twelve people
+    const char* expected[] = {
+        "郵便番号「〒100-0001」を「100-0001」として読みました",
+        "郵便番号「〒 100-0001」を「100-0001」として読みました",
+        "郵便番号「100 0001」を「100-0001」として読みました",
+        "郵便番号「０６０ー００４２」を「060-0042」として読みました",
+        "郵便番号「060‐0042」を「060-0042」として読みました",
+        nullptr, // 060－0042: made half-width as every import always has, no mend
+        "郵便番号「060ｰ0042」を「060-0042」として読みました",
+        "郵便番号「600042」を「060-0042」として読みました",
+        "郵便番号「60-0042」を「060-0042」として読みました",
+        nullptr, // 1000001 is kept
+        nullptr, // 12345: the form problem of today
+        nullptr, // 〒 alone: the character problem of today
+    };
+    ListChecker checker(Defaults(), nullptr);
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        std::vector<std::string> mended;
+        for (const ListProblem& p : checker.checkRecord(read.records[i + 1], int(i + 1)))
+            if (p.kind == ProblemKind::PostNoMended) {
+                EXPECT_EQ("PostNo", Name(p.field));
+                EXPECT_EQ("postcode-mended", std::string(ProblemCode(p.kind)));
+                mended.push_back(ToUtf8(p.message));
+            }
+        EXPECT_EQ(expected[i] ? std::vector<std::string>{expected[i]} : std::vector<std::string>{}, mended) << i;
+    }
+    // A postcode the user changed afterwards is no mend of the reading any more.
+    AddressRecord changed = read.records[8];
+    changed.PostNo = U"100-0001";
+    for (const ListProblem& p : checker.checkRecord(changed, 8))
+        EXPECT_NE(ProblemKind::PostNoMended, p.kind);
+    // A standard layout reads its postcodes as they stand and reports them as before.
+    AddressRecord standard = Clean();
+    standard.PostNo = U"600042";
+    bool form = false;
+    for (const ListProblem& p : checker.checkRecord(standard, 1)) {
+        EXPECT_NE(ProblemKind::PostNoMended, p.kind);
+        form = form || p.kind == ProblemKind::PostNoForm;
+    }
+    EXPECT_TRUE(form);
 }
 
 } // namespace
