@@ -14,6 +14,10 @@ namespace varnel {
 inline constexpr std::u32string_view kProgramTitle = U"ヴァーネル－３２";
 // The one entry of the open and save dialogs: description and pattern separated by a vertical bar.
 inline constexpr std::u32string_view kAddressFileFilter = U"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV";
+// The open dialogs of lists offer a second entry for every file a list may come as: comma-separated files
+// and the workbooks of Excel and LibreOffice. Entries follow each other as further "description|pattern".
+inline constexpr std::u32string_view kListOpenFilter =
+    U"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV|住所録 (*.csv *.xlsx *.ods *.xls)|*.csv *.xlsx *.ods *.xls";
 
 class Host {
 public:
@@ -65,5 +69,7 @@ struct FileFilter {
 };
 // Splits "description|pattern"; without a bar the whole text is both.
 FileFilter SplitFileFilter(std::u32string_view filter);
+// Splits "description|pattern|description|pattern|..." into its entries.
+std::vector<FileFilter> SplitFileFilters(std::u32string_view filter);
 
 } // namespace varnel

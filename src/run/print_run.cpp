@@ -108,7 +108,7 @@ void PrintRun::OpenImport() {
 
 void PrintRun::ReadAddressFile() {
     BusyPointer busy(m_host);
-    const std::optional<std::string> path = m_host.chooseOpenFile(kAddressFileFilter);
+    const std::optional<std::string> path = m_host.chooseOpenFile(kListOpenFilter);
     if (!path) {
         m_book.FileKind.clear();
         return;

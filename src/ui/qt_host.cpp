@@ -32,8 +32,9 @@ QMessageBox::StandardButton RunMessageBox(QWidget* parent, std::u32string_view t
 
 } // namespace
 
-QString QtNameFilter(std::u32string_view filter) {
-    const FileFilter parts = SplitFileFilter(filter);
+namespace {
+
+QString NameFilterOf(const FileFilter& parts) {
     const QString description = Q(parts.description);
     const QString pattern = Q(parts.pattern);
     // Qt takes the patterns from the parentheses at the end of the entry and shows the whole entry, so a
@@ -43,6 +44,19 @@ QString QtNameFilter(std::u32string_view filter) {
     return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
 }
 
+} // namespace
+
+QString QtNameFilter(std::u32string_view filter) {
+    return NameFilterOf(SplitFileFilter(filter));
+}
+
+QStringList QtNameFilters(std::u32string_view filter) {
+    QStringList filters;
+    for (const FileFilter& entry : SplitFileFilters(filter))
+        filters << NameFilterOf(entry);
+    return filters;
+}
+
 void ConfigureAddressFileDialog(QFileDialog& dialog, std::u32string_view filter, const QString& lastFile, bool save) {
     // Qt's own dialog, so the filter matches in any letter case and the texts follow the loaded translation.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -50,7 +64,7 @@ void ConfigureAddressFileDialog(QFileDialog& dialog, std::u32string_view filter,
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilter(QtNameFilter(filter));
+    dialog.setNameFilters(QtNameFilters(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setDefaultSuffix(QString());
     if (!lastFile.isEmpty()) {

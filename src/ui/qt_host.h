@@ -51,7 +51,9 @@ private:
 // Qt's name filter for a "description|pattern" filter: the description as the one entry the user sees, the
 // pattern as what it matches.
 QString QtNameFilter(std::u32string_view filter);
-// Sets up an open or save dialog: the one filter entry matching in any letter case, no title of its own,
+// The entries of a filter of several "description|pattern" pairs, in order.
+QStringList QtNameFilters(std::u32string_view filter);
+// Sets up an open or save dialog: the filter's entries matching in any letter case, no title of its own,
 // starting at `lastFile` when there is one; a save adds no extension and leaves the overwrite question to
 // the caller.
 void ConfigureAddressFileDialog(QFileDialog& dialog, std::u32string_view filter, const QString& lastFile, bool save);

@@ -193,7 +193,7 @@ void ImportSettingsWindow::comCancel_Click() {
 }
 
 void ImportSettingsWindow::comMihon_Click() {
-    const std::optional<std::string> path = m_host.chooseOpenFile(kAddressFileFilter);
+    const std::optional<std::string> path = m_host.chooseOpenFile(kListOpenFilter);
     if (!path)
         return;
     InportSample sample;

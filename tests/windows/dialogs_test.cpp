@@ -92,6 +92,7 @@ private slots:
     void nameFilterShowsOneEntry_data();
     void nameFilterShowsOneEntry();
     void openDialogListsCsvInAnyLetterCase();
+    void openDialogOffersTheWorkbooksToo();
     void openAndSaveShareTheLastFile();
     void cancelledDialogReportsNothing();
     void busyPointerNestsAndStepsAsideForDialogs();
@@ -268,6 +269,21 @@ void DialogsTest::openDialogListsCsvInAnyLetterCase() {
     ConfigureAddressFileDialog(dialog, kAddressFileFilter, dir.filePath(QStringLiteral("upper.CSV")), false);
     dialog.show();
     QCOMPARE(ListedNames(dialog, 3), (QStringList{"Mixed.Csv", "lower.csv", "upper.CSV"}));
+    dialog.reject();
+}
+
+void DialogsTest::openDialogOffersTheWorkbooksToo() {
+    QTemporaryDir dir;
+    for (const char* name : {"名簿.CSV", "名簿.xlsx", "名簿.ods", "古い名簿.XLS", "notes.txt"})
+        QVERIFY(Touch(dir.filePath(QString::fromUtf8(name))));
+    QFileDialog dialog;
+    ConfigureAddressFileDialog(dialog, kListOpenFilter, dir.filePath(QStringLiteral("notes.txt")), false);
+    QCOMPARE(dialog.nameFilters(), (QStringList{"ｶﾝﾏﾌｧｲﾙ(*.CSV)", "住所録 (*.csv *.xlsx *.ods *.xls)"}));
+    dialog.selectNameFilter(dialog.nameFilters().at(1));
+    dialog.show();
+    QStringList listed = ListedNames(dialog, 4);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"古い名簿.XLS", "名簿.CSV", "名簿.ods", "名簿.xlsx"}));
     dialog.reject();
 }
 
