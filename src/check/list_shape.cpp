@@ -230,8 +230,10 @@ bool ReadsRecordPerLine(std::u32string_view kind, const Settings& settings) {
     return kind == file_kind::Inport && settings.InportHeader == U"Y";
 }
 
-bool ReadListText(const std::string& path, std::u32string& text) {
+bool ReadListText(const std::string& path, std::u32string& text, WorkbookKind* workbook) {
     ListSource source = ReadListSource(path);
+    if (workbook)
+        *workbook = source.workbook;
     if (source.error != kAddrOk)
         return false;
     text = std::move(source.text);

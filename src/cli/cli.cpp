@@ -5,6 +5,7 @@
 #include "data/address_file.h"
 #include "data/import_headings.h"
 #include "data/kind_option.h"
+#include "data/list_source.h"
 #include "postcode/postcode_dictionary.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
@@ -234,13 +235,21 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
         CliError(SettingsErrorMessage(loaded.error));
         return kExitFailure;
     }
-    if (o.kindFromHeader && !SetUpImportFromHeader(o.file, c.settings))
+    // A workbook has no layout of its own: under a standard kind its first line sets the import up, as 見出し
+    // does.
+    std::u32string kind = o.kind;
+    bool fromHeader = o.kindFromHeader;
+    if (kind != file_kind::Inport && WorkbookKindOfFile(o.file) != WorkbookKind::None) {
+        kind = file_kind::Inport;
+        fromHeader = true;
+    }
+    if (fromHeader && !SetUpImportFromHeader(o.file, c.settings))
         return kExitFailure;
-    if (o.kind == file_kind::Inport && !o.kindFromHeader && !ImportSettingsUsable(c.settings.InportCols)) {
+    if (kind == file_kind::Inport && !fromHeader && !ImportSettingsUsable(c.settings.InportCols)) {
         CliError(U"インポートの設定を行って下さい。");
         return kExitFailure;
     }
-    ReadResult read = ReadListFile(o.file, o.kind, c.settings, &c.listText);
+    ReadResult read = ReadListFile(o.file, kind, c.settings, &c.listText);
     switch (read.status) {
     case ReadStatus::Ok:
         break;
@@ -254,7 +263,7 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
         CliError(std::u32string(kRecordLimitMessage));
         return kExitFailure;
     }
-    c.book.FileKind = o.kind;
+    c.book.FileKind = kind;
     StoreReadRecords(c.book, read.records);
     if (o.joint)
         c.book.setSimpleJointName(*o.joint);

@@ -31,6 +31,14 @@ ListSource ListSourceOfBytes(std::string_view bytes) {
     return source;
 }
 
+WorkbookKind WorkbookKindOfFile(const std::string& path) {
+    std::string bytes;
+    const ReadFileStatus status = ReadFileBytes(path, bytes);
+    if (status != ReadFileStatus::Ok && status != ReadFileStatus::TooLarge)
+        return WorkbookKind::None;
+    return WorkbookKindOf(bytes);
+}
+
 ListSource ReadListSource(const std::string& path) {
     std::string bytes;
     ListSource failed;

@@ -25,6 +25,8 @@ struct ListSource {
 // Reads `path` by the rules of every file read (regular files only, never waiting on a pipe, within the read
 // limit) and decodes it; a workbook is recognised by its content, whatever its name.
 ListSource ReadListSource(const std::string& path);
+// Whether the file is a workbook, by its content; None also when it cannot be read.
+WorkbookKind WorkbookKindOfFile(const std::string& path);
 // The same for bytes already read whole.
 ListSource ListSourceOfBytes(std::string_view bytes);
 

@@ -130,8 +130,16 @@ bool PrintRun::ReadAddressFileAt(const std::string& path) {
     // A list that can be read whole is looked at first: the wrong kind or a header row is asked about.
     std::u32string text;
     ReadResult read;
-    if (ReadListText(path, text)) {
-        const std::optional<ListToRead> list = AskBeforeReading(text, m_book.FileKind, m_settings, m_host);
+    WorkbookKind workbook = WorkbookKind::None;
+    if (ReadListText(path, text, &workbook)) {
+        // A workbook has no layout of its own: it is read as an import, set up on its first sheet.
+        std::optional<ListToRead> list;
+        if (workbook != WorkbookKind::None && m_book.FileKind != file_kind::Inport) {
+            list.emplace();
+            list->toImportSettings = true;
+        } else {
+            list = AskBeforeReading(text, m_book.FileKind, m_settings, m_host);
+        }
         if (!list) {
             m_book.FileKind.clear();
             return false;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -107,6 +108,7 @@ private slots:
     void aSpreadsheetExportSetUpFromItsHeaderAndImported();
     void anExportOpenedAsKojinLeadsToTheImportSettings_data();
     void anExportOpenedAsKojinLeadsToTheImportSettings();
+    void aWorkbookOpensThroughTheImportSettings();
     void screenshotWithARecord();
 
 private:
@@ -640,6 +642,30 @@ void MainWindowTest::anExportOpenedAsKojinLeadsToTheImportSettings() {
     QCOMPARE(Q(m_state->book.entry(0).Name), firstName);
     QCOMPARE(m_state->book.RecordCount.value(), records);
     QCOMPARE(Q(m_state->settings.InportHeader), QString::fromUtf8(inport == QLatin1String("comOK") ? "Y" : ""));
+}
+
+// A workbook has no layout: opened with 開く「個人標準」, the import settings open on its first sheet at once,
+// set up from its header row, and their ＯＫ reads it.
+void MainWindowTest::aWorkbookOpensThroughTheImportSettings() {
+    QVERIFY(startWindow());
+    m_host->expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/workbooks/workbook.xlsx")));
+    QStringList shown;
+    const bool opened = onModal([this] { action("menOpenKj")->trigger(); },
+                                [&](QWidget* w) {
+                                    shown << w->objectName();
+                                    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdMihon"));
+                                    shown << (grid && grid->item(2, 2) ? grid->item(2, 2)->text() : QString());
+                                    for (const char* panel : {"txtInport(0)", "txtInport2", "txtInport(1)", "txtInport(2)"})
+                                        shown << w->findChild<QLineEdit*>(QString::fromLatin1(panel))->text();
+                                    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("comOK")),
+                                                      Qt::LeftButton);
+                                });
+    QVERIFY(opened);
+    QCOMPARE(shown, (QStringList{"frmInport", "600042", " 1", " 2", " 3", " 4"}));
+    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("インポート"));
+    QCOMPARE(m_state->book.RecordCount.value(), 3);
+    QCOMPARE(Q(m_state->book.entry(1).Name), QStringLiteral("佐藤花子"));
+    QCOMPARE(Q(m_state->book.entry(1).PostNo), QStringLiteral("060-0042"));
 }
 
 void MainWindowTest::screenshotWithARecord() {
