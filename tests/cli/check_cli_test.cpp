@@ -141,7 +141,8 @@ TEST_F(CheckCli, EachProblemOfAListIsReportedOnce) {
         "12\tAddr1\tempty\t住所１がありません",
         "13\tAddr2\thalfwidth-kana\t住所２に半角カナがあります（「ﾊｲﾂ」）",
         "14\tName\tmissing-glyph\t氏名の「𠮷」は「ＭＳ 明朝」で印字できません",
-        "14 records, 13 problems",
+        "15\tPostNo\tpostcode-mended\t郵便番号「〒100-0005」を「100-0005」として読みました",
+        "15 records, 14 problems",
     };
     EXPECT_EQ(run.lines, expected);
 }

@@ -99,7 +99,8 @@ TEST_F(PrintRunTest, ReadingAFileStartsARunAtRecordOne) {
     EXPECT_EQ(shownName(), "山田太郎");
     EXPECT_EQ(ToUtf8(state.book.FileKind), "個人標準");
     EXPECT_EQ(ToUtf8(state.book.entry(0).Addr3), "ＡＢＣﾋﾞﾙ");
-    EXPECT_EQ(host.filters, std::vector<std::string>{"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV"});
+    EXPECT_EQ(host.filters,
+              std::vector<std::string>{"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV|住所録 (*.csv *.xlsx *.ods *.xls)|*.csv *.xlsx *.ods *.xls"});
 }
 
 TEST_F(PrintRunTest, PrintWalksThroughTheRecordsAndRepeatsTheLast) {
