@@ -9,6 +9,8 @@
 #include "text/number_text.h"
 #include "text/postcode_text.h"
 
+#include <algorithm>
+
 namespace varnel {
 
 namespace {
@@ -30,7 +32,8 @@ Field SixthField(std::u32string_view kind) {
 // A line break inside a quoted item: an address line keeps it; in the name, postcode, workplace and joint name
 // it would break the column, so it becomes one ideographic space.
 void LineBreaksToSpace(std::u32string& text) {
-    if (text.find_first_of(U"\r\n") == std::u32string::npos)
+    // Looked for with one comparison a character: every field of every record passes here.
+    if (std::none_of(text.begin(), text.end(), [](char32_t c) { return c <= U'\r' && (c == U'\r' || c == U'\n'); }))
         return;
     std::u32string out;
     out.reserve(text.size());
@@ -106,6 +109,9 @@ constexpr size_t kGivenTarget = 7;
 struct ImportMapping {
     // The slots each field joins, in order: one slot per item that some field reads.
     std::array<std::vector<int>, kTargets> slotsOf;
+    // A name of several items is a surname and a given name: the name's items after the first, then the
+    // given-name items, make the given name.
+    std::vector<int> givenSlots;
     int itemsPerRecord = 0;
     std::vector<int> slotOfItem; // by item number, 1 to itemsPerRecord: the slot, or -1 when no field reads it
     int slots = 0;
@@ -124,6 +130,10 @@ ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols) {
             m.slotsOf[k].push_back(m.slots++);
         }
     }
+    const std::vector<int>& name = m.slotsOf[kNameTarget];
+    if (!name.empty())
+        m.givenSlots.assign(name.begin() + 1, name.end());
+    m.givenSlots.insert(m.givenSlots.end(), m.slotsOf[kGivenTarget].begin(), m.slotsOf[kGivenTarget].end());
     return m;
 }
 
@@ -161,17 +171,11 @@ void ComposeImportRecord(const ImportMapping& m, const std::vector<std::u32strin
     std::u32string* targets[] = {&r.Name, &r.PostNo, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei};
     for (size_t k = 1; k < kGivenTarget; ++k)
         JoinSlots(m.slotsOf[k], values, k == kRenmeiTarget ? U"／" : k == kKinmuTarget ? U"\u3000" : U"", *targets[k]);
-    // A joined name is a surname and a given name: the first item, then the others with the given-name item.
     const std::vector<int>& name = m.slotsOf[kNameTarget];
-    std::u32string given;
-    if (!name.empty()) {
+    if (!name.empty())
         r.Name = values[size_t(name.front())];
-        std::vector<int> givenSlots(name.begin() + 1, name.end());
-        givenSlots.insert(givenSlots.end(), m.slotsOf[kGivenTarget].begin(), m.slotsOf[kGivenTarget].end());
-        JoinSlots(givenSlots, values, U"", given);
-    } else {
-        JoinSlots(m.slotsOf[kGivenTarget], values, U"", given);
-    }
+    std::u32string given;
+    JoinSlots(m.givenSlots, values, U"", given);
     LineBreaksToSpace(given);
     const std::u32string t = Trim(given);
     const size_t surname = Trim(r.Name).size();
@@ -196,20 +200,23 @@ bool ReadImportRecord(QuotedItemReader& reader, const ImportMapping& m, std::vec
     return true;
 }
 
-// One record from one line: a short line is read as if its missing items were empty, the items past the
-// record are left out.
-void ImportRecordOfLine(const ImportMapping& m, const std::vector<std::u32string>& line,
-                        std::vector<std::u32string>& values, AddressRecord& r) {
-    for (int i = 1; i <= m.itemsPerRecord; ++i) {
-        const int slot = m.slotOfItem[size_t(i)];
-        if (slot < 0)
-            continue;
-        if (size_t(i) <= line.size())
-            values[size_t(slot)] = line[size_t(i) - 1];
-        else
-            values[size_t(slot)].clear();
+// One record from the next line that holds an item: a short line is read as if its missing items were empty,
+// the items past the record are passed over.
+bool ReadImportLine(QuotedItemReader& reader, const ImportMapping& m, std::vector<std::u32string>& values,
+                    std::u32string& scratch, AddressRecord& r, int& error) {
+    int i = 1;
+    for (;; ++i) {
+        const int slot = i <= m.itemsPerRecord ? m.slotOfItem[size_t(i)] : -1;
+        if (!ReadItem(reader, slot >= 0 ? values[size_t(slot)] : scratch, error))
+            return false;
+        if (!reader.lineGoesOn())
+            break;
     }
+    for (++i; i <= m.itemsPerRecord; ++i)
+        if (const int slot = m.slotOfItem[size_t(i)]; slot >= 0)
+            values[size_t(slot)].clear();
     ComposeImportRecord(m, values, r);
+    return true;
 }
 
 } // namespace
@@ -229,7 +236,6 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
     const ImportMapping mapping = isImport ? MakeImportMapping(inportCols) : ImportMapping{};
     std::vector<std::u32string> values(size_t(mapping.slots));
     std::u32string scratch;
-    std::vector<std::u32string> line;
     QuotedItemReader reader(text);
     AddressRecord record;
     int error = kAddrOk;
@@ -243,19 +249,11 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
         // An import that reads no items per record would never move on; it is a file of no records.
         if (isImport && mapping.itemsPerRecord <= 0)
             break;
-        if (isImport && recordPerLine) {
-            const QuotedItemReader::Status status = reader.nextLine(line);
-            if (status == QuotedItemReader::Status::End)
-                break;
-            if (status == QuotedItemReader::Status::UnterminatedQuote)
-                return fail(ReadStatus::ReadError, kAddrUnterminatedQuote);
-            ImportRecordOfLine(mapping, line, values, record);
-        } else {
-            const bool ok = isImport ? ReadImportRecord(reader, mapping, values, scratch, record, error)
-                                     : ReadStandardRecord(reader, kind, record, error);
-            if (!ok)
-                return fail(ReadStatus::ReadError, error);
-        }
+        const bool ok = !isImport       ? ReadStandardRecord(reader, kind, record, error)
+                        : recordPerLine ? ReadImportLine(reader, mapping, values, scratch, record, error)
+                                        : ReadImportRecord(reader, mapping, values, scratch, record, error);
+        if (!ok)
+            return fail(ReadStatus::ReadError, error);
         result.records.push_back(std::move(record));
         if (result.records.size() > size_t(AddressBook::kFileRecordLimit))
             return fail(ReadStatus::RecordLimit, kAddrOk);

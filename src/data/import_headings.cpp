@@ -383,9 +383,11 @@ std::optional<InportHeaderColumns> InportValuesFromHeader(const std::vector<std:
         Add(out.joins[8], at(F::GivenName));
     }
     Add(out.joins[1], at(F::PostNo));
-    // Address 1 from its parts; with four numbered lines, the first three are parts of address 1 as well.
+    // Address 1 from its parts, in the order an address is written: a 住所 column beside them holds what the
+    // named parts do not (都道府県 + 住所1, 住所 + 番地). With four numbered lines, the first three are parts of
+    // address 1 as well.
     const bool fourLines = at(F::Addr4) != 0;
-    for (ImportField f : {F::Prefecture, F::City, F::Town, F::Street, F::Addr1})
+    for (ImportField f : {F::Prefecture, F::City, F::Addr1, F::Town, F::Street})
         Add(out.joins[2], at(f));
     if (fourLines) {
         Add(out.joins[2], at(F::Addr2));

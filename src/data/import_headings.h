@@ -27,8 +27,8 @@ enum class ImportField {
     Surname,   // the surname of a name kept in two columns
     GivenName, // its given name
     PostNo,
-    Prefecture, // the parts of the first address line, joined in this order
-    City,
+    Prefecture, // the parts of the first address line, joined as an address is written (see
+    City,       // InportValuesFromHeader)
     Town,
     Street,
     Building, // the building, on the second address line
@@ -75,8 +75,8 @@ struct InportHeaderColumns {
 };
 // The columns a header line names: the first column naming the addressee decides between one name column
 // and a surname with its given name; the first column of each field wins, a home column over a work one;
-// the address parts are joined (都道府県 + 市区町村 + 町域 + 番地 into address 1, the building into address
-// 2). Nothing when no cell names a field.
+// the address parts are joined (都道府県 + 市区町村 + 住所 + 町域 + 番地 into address 1, the building into
+// address 2). Nothing when no cell names a field.
 std::optional<InportHeaderColumns> InportValuesFromHeader(const std::vector<std::u32string>& cells);
 
 // The InportCols texts of those columns, as the import window's panels show them (" 4+5+6").

@@ -20,6 +20,8 @@ public:
     // Reads the next item into `item`; End when the text is used up, UnterminatedQuote when a quoted item
     // runs to the end of the text without its closing quote.
     Status next(std::u32string& item);
+    // After an item: true when a comma followed it, so its line holds another item.
+    bool lineGoesOn() const { return m_afterComma; }
     // Reads every item up to the end of the next line that holds one (a line end inside quotes belongs to its
     // item); End when no item is left.
     Status nextLine(std::vector<std::u32string>& items);

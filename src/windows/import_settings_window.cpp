@@ -158,7 +158,13 @@ void ImportSettingsWindow::panelTyped(int column) {
 
 void ImportSettingsWindow::setItems(int column, const InportItems& items) {
     m_scroll[size_t(column)]->setValue(items.empty() ? 0 : items.front());
-    m_panel[size_t(column)]->setText(Q(InportItemsText(items)));
+    QLineEdit* panel = m_panel[size_t(column)];
+    panel->setText(Q(InportItemsText(items)));
+    // A join wider than its panel shows from its first item, the whole of it on hovering.
+    const bool wide = panel->fontMetrics().horizontalAdvance(panel->text()) > panel->contentsRect().width() - 4;
+    panel->setAlignment(wide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    panel->setCursorPosition(0);
+    panel->setToolTip(items.size() > 1 ? panel->text() : QString());
 }
 
 InportValues ImportSettingsWindow::values() const {

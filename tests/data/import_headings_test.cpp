@@ -161,6 +161,12 @@ TEST(ImportHeadingWords, HomeOverWorkAndTheFirstColumnOfAField) {
     ASSERT_TRUE(home);
     EXPECT_EQ(home->joins[2], (InportItems{3, 4}));
     EXPECT_EQ(UnusedHeadingsLine(home->unused), U"使わない項目：市区町村 (会社)");
+    // A 住所 column beside named parts holds what they leave out, in the order an address is written.
+    for (const auto& [cells, joined] :
+         {std::pair{Cells({U"氏名", U"〒", U"番地", U"住所"}), InportItems{4, 3}},
+          std::pair{Cells({U"氏名", U"〒", U"住所1", U"都道府県"}), InportItems{4, 3}},
+          std::pair{Cells({U"氏名", U"〒", U"番地", U"町域", U"市区町村", U"都道府県"}), InportItems{6, 5, 4, 3}}})
+        EXPECT_EQ(InportValuesFromHeader(cells)->joins[2], joined) << ToUtf8(cells[2]);
     // Four numbered address lines: the first three make address 1.
     const auto four =
         InportValuesFromHeader(Cells({U"氏名", U"〒", U"自宅住所1", U"自宅住所2", U"自宅住所3", U"自宅住所4"}));
