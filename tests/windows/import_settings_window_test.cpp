@@ -379,7 +379,8 @@ void ImportSettingsWindowTest::aVeryWideSampleShowsTheItemsANumberCanReach() {
 // VARNEL_SCREENSHOT names a PNG to keep the window's picture in.
 void ImportSettingsWindowTest::screenshot() {
     makeWindow();
-    m_host->expectOpen(kFixtures + "spreadsheet_export_bom_header.csv");
+    // An Excel 住所録: its address in four columns joined, and the headings no row uses said.
+    m_host->expectOpen(std::string(VARNEL_FIXTURES) + "/data/exports/excel_address_book.csv");
     click("comMihon");
     click("comMidasi");
     const QPixmap shot = m_window->grab();
