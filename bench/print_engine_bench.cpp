@@ -1,6 +1,7 @@
 // How long the placement list of one card takes, and writing a PDF of a full list of 999 cards.
 // The whole `varnel32 print --pdf` process is measured from outside (time -v); this is its inner part.
 #include "data/address_book.h"
+#include "data/address_file.h"
 #include "draw/font_map.h"
 #include "draw/pdf_sink.h"
 #include "print/print_engine.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -52,7 +55,7 @@ void BM_PrintCardOneCard(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintCardOneCard);
 
-void BM_Pdf999Cards(benchmark::State& state) {
+void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "print_engine_bench";
     static char* argv[] = {name, nullptr};
@@ -61,6 +64,22 @@ void BM_Pdf999Cards(benchmark::State& state) {
         new QGuiApplication(argc, argv);
     }
     InstallJapaneseFontSubstitutes();
+}
+
+// Seconds to write the cards of `book` into one PDF; negative when the PDF could not be written.
+double PdfSeconds(const AddressBook& book, const Settings& s, const QString& path) {
+    const auto start = std::chrono::steady_clock::now();
+    PdfSink sink(path);
+    for (int i = 0; i < AddressBook::kFileRecordLimit; ++i)
+        if (!sink.drawPage(PrintCard(book.entry(i), {}, s)))
+            return -1;
+    if (!sink.endDocument())
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Pdf999Cards(benchmark::State& state) {
+    EnsureGuiApplication();
     const Settings s = BenchSettings();
     AddressBook book;
     for (int i = 0; i < AddressBook::kFileRecordLimit; ++i)
@@ -81,6 +100,41 @@ void BM_Pdf999Cards(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Pdf999Cards)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 999 cards of addresses as people type them (most first lines longer than the column) into one PDF with
+// AddrFit "Y", timed against the same cards cut at the column's end in the same run: the ratio is the cost of
+// breaking, closing up and the extra columns.
+void BM_AddrFit999Cards(benchmark::State& state) {
+    EnsureGuiApplication();
+    const ReadResult read =
+        ReadAddressRecordsFromFile(VARNEL_BENCH_FIXTURES "/check/addresses_as_people_type_them.csv", U"個人標準", {});
+    if (read.status != ReadStatus::Ok || read.records.empty()) {
+        state.SkipWithError("the list of long addresses could not be read");
+        return;
+    }
+    AddressBook book;
+    for (int i = 0; i < AddressBook::kFileRecordLimit; ++i)
+        book.entry(i) = read.records[size_t(i) % read.records.size()];
+    Settings cut = BenchSettings();
+    Settings fit = cut;
+    fit.AddrFit = U"Y";
+    QTemporaryDir dir;
+    double cutTotal = 0, fitTotal = 0;
+    for (auto _ : state) {
+        const double off = PdfSeconds(book, cut, dir.filePath("cut.pdf"));
+        const double on = PdfSeconds(book, fit, dir.filePath("fit.pdf"));
+        if (off < 0 || on < 0) {
+            state.SkipWithError("the PDF could not be written");
+            return;
+        }
+        cutTotal += off;
+        fitTotal += on;
+        state.SetIterationTime(on);
+    }
+    state.counters["cut ms"] = benchmark::Counter(cutTotal * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = fitTotal / cutTotal;
+}
+BENCHMARK(BM_AddrFit999Cards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
