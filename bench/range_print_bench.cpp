@@ -34,7 +34,7 @@ public:
         return 1;
     }
     std::optional<std::string> chooseOpenFile(std::u32string_view) override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(std::u32string_view) override { return std::nullopt; }
+    std::optional<std::string> chooseSaveFile(std::u32string_view, const std::string&) override { return std::nullopt; }
     void beep() override {}
     void setBusy(bool) override {}
 };

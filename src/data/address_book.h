@@ -67,6 +67,9 @@ public:
     bool hasCurrentRecord() const;
 
     std::u32string FileKind;
+    // The file the loaded list was read from (or saved to last), as the system names it; empty for a list
+    // begun in the editor. A save proposes it, so the list goes back where it came from.
+    std::string FilePath;
     Counter NowCount;
     Counter RecordCount;
     Counter PrintCount;

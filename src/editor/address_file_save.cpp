@@ -7,9 +7,9 @@
 
 namespace varnel {
 
-bool SaveAddressFile(const AddressBook& book, int count, Host& host) {
+bool SaveAddressFile(AddressBook& book, int count, Host& host) {
     BusyPointer busy(host);
-    const std::optional<std::string> path = host.chooseSaveFile(kAddressFileFilter);
+    const std::optional<std::string> path = host.chooseSaveFile(kAddressFileFilter, book.FilePath);
     if (!path)
         return false;
     // A folder, a pipe or a device is no list to replace; asking whether to overwrite it would mislead.
@@ -24,6 +24,8 @@ bool SaveAddressFile(const AddressBook& book, int count, Host& host) {
     switch (WriteAddressFile(book, count, *path, &asUtf8)) {
     case WriteStatus::Ok:
         // Old spreadsheets may not read a UTF-8 list; the user should know why this one is.
+        // The list now lives in that file: the next save proposes it.
+        book.FilePath = *path;
         if (asUtf8)
             host.showMessage(kSavedAsUtf8Message);
         return true;

@@ -50,8 +50,26 @@ std::u32string_view FileFormKind(int option) {
     }
 }
 
-bool ConfirmDiscardEdits(const AddressBook& book, Host& host) {
-    return book.SyuseiFlag != kSyuseiOn || host.askOkCancel(kDiscardEditsQuestion);
+bool ConfirmDiscardEdits(AddressBook& book, Host& host) {
+    if (book.SyuseiFlag != kSyuseiOn)
+        return true;
+    switch (host.askThreeButtons(kSaveEditsQuestion, kSaveButton, kDiscardButton, kCancelEditsButton)) {
+    case 0:
+        break;
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+    const int count = book.RecordCount.value();
+    if (count <= 0) {
+        host.showMessage(kNoDataMessage);
+        return false;
+    }
+    if (!SaveAddressFile(book, count, host))
+        return false;
+    book.SyuseiFlag = kSyuseiOff;
+    return true;
 }
 
 RecordEditor::RecordEditor(AddressBook& book, Host& host) : m_book(book), m_host(host) {}

@@ -21,8 +21,10 @@ inline constexpr std::u32string_view kNoDataMessage = U"データが０件です
 inline constexpr std::u32string_view kUnsavedEditsMessage = U"修正データが保存されていません。";
 inline constexpr std::u32string_view kDeleteQuestion = U"このレコードを削除しますか？";
 inline constexpr std::u32string_view kTooManyRecordsMessage = U"これ以上レコードを追加できません。（９９９件まで）";
-inline constexpr std::u32string_view kDiscardEditsQuestion =
-    U"修正データが保存されていません。破棄してもよろしいですか？";
+inline constexpr std::u32string_view kSaveEditsQuestion = U"修正データが保存されていません。保存しますか？";
+inline constexpr std::u32string_view kSaveButton = U"保存";
+inline constexpr std::u32string_view kDiscardButton = U"破棄";
+inline constexpr std::u32string_view kCancelEditsButton = U"キャンセル";
 
 // The seven field boxes, in the order they stand in the window.
 enum class EditField { Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei };
@@ -39,9 +41,10 @@ bool FieldShownFor(std::u32string_view kind, EditField field);
 // The new-file layout choice: the kind each of its three options sets (option 0 for anything else).
 std::u32string_view FileFormKind(int option);
 
-// Asked before unsaved edits would be lost (exit, opening another list): true when there is nothing to lose
-// or the user lets them go.
-bool ConfirmDiscardEdits(const AddressBook& book, Host& host);
+// Asked before unsaved edits would be lost (exit, opening another list): 保存 (the default) saves the list as
+// the editor's save does, 破棄 lets the edits go, キャンセル keeps everything. True when there is nothing to
+// lose, the edits were saved, or the user let them go; false also when the save did not reach its file.
+bool ConfirmDiscardEdits(AddressBook& book, Host& host);
 
 class RecordEditor {
 public:

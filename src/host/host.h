@@ -42,10 +42,14 @@ public:
     virtual int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
                                 std::u32string_view cancel) = 0;
     // The open and save dialogs with a filter of the "description|pattern" form; the pattern matches names
-    // in any letter case. Both start at the file chosen last in either of them during this run. Empty when
-    // the user cancelled.
+    // in any letter case. Both start at the file chosen last in either of them during this run; the save
+    // dialog proposes `proposed` instead when one is given (the loaded list's own file). Empty when the user
+    // cancelled.
     virtual std::optional<std::string> chooseOpenFile(std::u32string_view filter) = 0;
-    virtual std::optional<std::string> chooseSaveFile(std::u32string_view filter) = 0;
+    virtual std::optional<std::string> chooseSaveFile(std::u32string_view filter, const std::string& proposed = {}) = 0;
+    // An open dialog for a file only looked at (the import window's sample): it starts at the file chosen last
+    // in it and leaves the open and save dialogs' last file alone, so a save never proposes a sample.
+    virtual std::optional<std::string> chooseSampleFile(std::u32string_view filter) { return chooseOpenFile(filter); }
     virtual void beep() = 0;
     // The busy (hourglass) pointer on or off; calls nest, so an inner "off" keeps an outer "on".
     virtual void setBusy(bool busy) = 0;

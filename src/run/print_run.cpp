@@ -94,8 +94,16 @@ void PrintRun::Back() {
 }
 
 void PrintRun::OpenAddressFile(std::u32string_view kind) {
+    const std::u32string kindBefore = m_book.FileKind;
+    // The kind is the chosen one while the dialog is open, as the open item sets it before reading.
     m_book.FileKind = kind;
-    ReadAddressFile();
+    std::optional<std::string> path;
+    {
+        BusyPointer busy(m_host);
+        path = m_host.chooseOpenFile(kListOpenFilter);
+    }
+    if (!path || !readList(kind, *path))
+        keepLoadedKind(kindBefore);
 }
 
 void PrintRun::OpenImport() {
@@ -106,75 +114,69 @@ void PrintRun::OpenImport() {
     OpenAddressFile(file_kind::Inport);
 }
 
-void PrintRun::ReadAddressFile() {
-    BusyPointer busy(m_host);
-    const std::optional<std::string> path = m_host.chooseOpenFile(kListOpenFilter);
-    if (!path) {
-        m_book.FileKind.clear();
-        return;
-    }
-    ReadAddressFileAt(*path);
-}
-
 bool PrintRun::OpenAddressFileAt(std::u32string_view kind, const std::string& path) {
     if (kind == file_kind::Inport && !ImportSettingsUsable(m_settings.InportCols)) {
         m_host.showMessage(kImportSettingsMessage);
         return false;
     }
+    const std::u32string kindBefore = m_book.FileKind;
     m_book.FileKind = kind;
-    return ReadAddressFileAt(path);
+    if (readList(kind, path))
+        return true;
+    keepLoadedKind(kindBefore);
+    return false;
 }
 
-bool PrintRun::ReadAddressFileAt(const std::string& path) {
+void PrintRun::keepLoadedKind(const std::u32string& kindBefore) {
+    const bool recordsLoaded = m_book.RecordCount.isSet() && m_book.RecordCount.value() > 0;
+    m_book.FileKind = recordsLoaded ? kindBefore : std::u32string();
+}
+
+bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path) {
     BusyPointer busy(m_host);
     // A list that can be read whole is looked at first: the wrong kind or a header row is asked about.
     std::u32string text;
+    std::u32string kind(chosenKind);
     ReadResult read;
     WorkbookKind workbook = WorkbookKind::None;
     if (ReadListText(path, text, &workbook)) {
         // A workbook has no layout of its own: it is read as an import, set up on its first sheet.
         std::optional<ListToRead> list;
-        if (workbook != WorkbookKind::None && m_book.FileKind != file_kind::Inport) {
+        if (workbook != WorkbookKind::None && kind != file_kind::Inport) {
             list.emplace();
             list->toImportSettings = true;
         } else {
-            list = AskBeforeReading(text, m_book.FileKind, m_settings, m_host);
+            list = AskBeforeReading(text, kind, m_settings, m_host);
         }
-        if (!list) {
-            m_book.FileKind.clear();
+        if (!list)
             return false;
-        }
         if (list->toImportSettings) {
             // Cancel there opens nothing, as a cancelled question does; ＯＫ opens the list as an import.
-            if (!m_importSettings || !m_importSettings(path)) {
-                m_book.FileKind.clear();
+            if (!m_importSettings || !m_importSettings(path))
                 return false;
-            }
             return OpenAddressFileAt(file_kind::Inport, path);
         }
-        m_book.FileKind = list->kind;
-        read = ReadAddressRecords(list->text, list->kind, m_settings.InportCols, list->recordPerLine);
+        kind = list->kind;
+        read = ReadAddressRecords(list->text, kind, m_settings.InportCols, list->recordPerLine);
     } else {
-        read = ReadAddressRecordsFromFile(path, m_book.FileKind, m_settings.InportCols,
-                                          ReadsRecordPerLine(m_book.FileKind, m_settings));
+        read = ReadAddressRecordsFromFile(path, kind, m_settings.InportCols, ReadsRecordPerLine(kind, m_settings));
     }
     switch (read.status) {
     case ReadStatus::Ok:
         break;
     case ReadStatus::OpenFailed:
-        m_book.FileKind.clear();
         return false;
     case ReadStatus::ReadError:
         // The list read before stays usable: the book, the counters and the card are left as they were.
-        m_book.FileKind.clear();
         m_host.showMessage(ReadErrorMessage(read.error));
         return false;
     case ReadStatus::RecordLimit:
-        m_book.FileKind.clear();
         m_host.beep();
         m_host.showMessage(kRecordLimitMessage);
         return false;
     }
+    m_book.FileKind = kind;
+    m_book.FilePath = path;
     StoreReadRecords(m_book, read.records);
     m_printed.assign(AddressBook::kEntries, false);
     countersChanged();

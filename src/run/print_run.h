@@ -67,13 +67,14 @@ public:
     void OpenAddressFile(std::u32string_view kind);
     // The import item: only with a usable column mapping.
     void OpenImport();
-    // The open dialog, then every record of the chosen list into the book and record 1 on the card. A failed
-    // read changes nothing but FileKind, which becomes empty as after a cancelled dialog.
-    void ReadAddressFile();
-    // As the open item of `kind` followed by ReadAddressFile, with `path` in place of the dialog's answer
-    // (a list opened again from the recent lists). True when the list was read.
+    // As the open item of `kind`, with `path` in place of the dialog's answer (a list opened again from the
+    // recent lists, the command line or the file manager). True when the list was read.
+    //
+    // Whatever does not read a new list (a cancelled dialog, a file that cannot be opened or read, the record
+    // limit, キャンセル at a question) leaves the loaded list as it was: its records, counters, FileKind and
+    // FilePath. Emptying the kind would make the editor take the list for a new one and save it in a layout
+    // that drops its joint names or workplaces. Without records loaded the kind is empty, as at start.
     bool OpenAddressFileAt(std::u32string_view kind, const std::string& path);
-    bool ReadAddressFileAt(const std::string& path);
     // Opens the import settings with the list at `path` as their sample; true when their ＯＫ stored settings.
     // Asked for when a standard list turns out to be another program's export; the list is then read as an
     // import. Without a handler that way is closed.
@@ -112,6 +113,10 @@ public:
     void recordDeleted(int index);
 
 private:
+    // Reads the list at `path` as a list of `kind`; false, changing nothing, when it was not read.
+    bool readList(std::u32string_view kind, const std::string& path);
+    // After an open that read nothing: the kind of the list still loaded, or empty when none is.
+    void keepLoadedKind(const std::u32string& kindBefore);
     // The placements as one print document; false after the failure has been reported.
     bool PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage = false);
 

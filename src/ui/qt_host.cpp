@@ -158,23 +158,29 @@ bool QtHost::showMessageOfferingFolder(std::u32string_view text) {
 }
 
 std::optional<std::string> QtHost::chooseOpenFile(std::u32string_view filter) {
-    return chooseFile(filter, false);
+    return chooseFile(filter, false, m_lastFile, m_lastFile);
 }
 
-std::optional<std::string> QtHost::chooseSaveFile(std::u32string_view filter) {
-    return chooseFile(filter, true);
+std::optional<std::string> QtHost::chooseSaveFile(std::u32string_view filter, const std::string& proposed) {
+    const QString start = proposed.empty() ? m_lastFile : QFile::decodeName(QByteArray::fromStdString(proposed));
+    return chooseFile(filter, true, m_lastFile, start);
 }
 
-std::optional<std::string> QtHost::chooseFile(std::u32string_view filter, bool save) {
+std::optional<std::string> QtHost::chooseSampleFile(std::u32string_view filter) {
+    return chooseFile(filter, false, m_lastSampleFile, m_lastSampleFile);
+}
+
+std::optional<std::string> QtHost::chooseFile(std::u32string_view filter, bool save, QString& lastFile,
+                                              const QString& startAt) {
     suspendBusy();
     QFileDialog dialog(dialogParent());
-    ConfigureAddressFileDialog(dialog, filter, m_lastFile, save);
+    ConfigureAddressFileDialog(dialog, filter, startAt, save);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     resumeBusy();
     if (!accepted)
         return std::nullopt;
-    m_lastFile = dialog.selectedFiles().constFirst();
-    return QFile::encodeName(m_lastFile).toStdString();
+    lastFile = dialog.selectedFiles().constFirst();
+    return QFile::encodeName(lastFile).toStdString();
 }
 
 void QtHost::beep() {

@@ -1,5 +1,6 @@
 // The Host of the desktop program: Qt message boxes and file dialogs over the main window, the system beep and
-// the override cursor. The open and save dialogs share the file chosen last for the whole run.
+// the override cursor. The open and save dialogs share the file chosen last for the whole run; the sample
+// dialog keeps its own.
 #pragma once
 
 #include "host/host.h"
@@ -29,7 +30,8 @@ public:
     int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,
                         std::u32string_view cancel) override;
     std::optional<std::string> chooseOpenFile(std::u32string_view filter) override;
-    std::optional<std::string> chooseSaveFile(std::u32string_view filter) override;
+    std::optional<std::string> chooseSaveFile(std::u32string_view filter, const std::string& proposed = {}) override;
+    std::optional<std::string> chooseSampleFile(std::u32string_view filter) override;
     void beep() override;
     void setBusy(bool busy) override;
 
@@ -37,13 +39,15 @@ public:
 
 private:
     QWidget* dialogParent() const;
-    std::optional<std::string> chooseFile(std::u32string_view filter, bool save);
+    std::optional<std::string> chooseFile(std::u32string_view filter, bool save, QString& lastFile,
+                                          const QString& startAt);
     // The hourglass would hide that a dialog waits for the user; it is lifted while one is open.
     void suspendBusy();
     void resumeBusy();
 
     QPointer<QWidget> m_parent;
     QString m_lastFile;
+    QString m_lastSampleFile;
     int m_busyDepth = 0;
     bool m_cursorShown = false;
 };

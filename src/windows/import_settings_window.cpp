@@ -199,7 +199,7 @@ void ImportSettingsWindow::comCancel_Click() {
 }
 
 void ImportSettingsWindow::comMihon_Click() {
-    const std::optional<std::string> path = m_host.chooseOpenFile(kListOpenFilter);
+    const std::optional<std::string> path = m_host.chooseSampleFile(kListOpenFilter);
     if (!path)
         return;
     InportSample sample;

@@ -140,12 +140,12 @@ void EditorInMainWindowTest::exitAsksWhileEditsAreUnsaved() {
         else
             m_rig->window->close();
     };
-    m_rig->host.expectQuestion(kDiscardEditsQuestion, false);
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 2);
     exit();
     QVERIFY(m_rig->window->isVisible());
     QCOMPARE(Q(m_rig->state.book.entry(0).Name), QStringLiteral("Kimura"));
     QVERIFY2(!QFile::exists(settingsFile()), "a refused exit writes nothing");
-    m_rig->host.expectQuestion(kDiscardEditsQuestion, true);
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 1);
     exit();
     QVERIFY(!m_rig->window->isVisible());
     QVERIFY(QFile::exists(settingsFile()));
@@ -164,13 +164,13 @@ void EditorInMainWindowTest::openingAListAsksWhileEditsAreUnsaved() {
         m_rig->state.settings.InportCols = {U"1", U"2", U"3", U"4", U"5", U"", U"", U"5", U""};
     openFixture("three_records.csv");
     editName(QStringLiteral("Kimura"));
-    m_rig->host.expectQuestion(kDiscardEditsQuestion, false);
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 2);
     action(qPrintable(item))->trigger();
     QCOMPARE(Q(m_rig->state.book.entry(0).Name), QStringLiteral("Kimura"));
     QCOMPARE(Q(m_rig->state.book.SyuseiFlag), QStringLiteral("ON"));
     QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("個人標準"));
     // Let go: the list read over the edits ends them, and the editor no longer warns.
-    m_rig->host.expectQuestion(kDiscardEditsQuestion, true);
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 1);
     // Thirty items: a list of every kind.
     m_rig->host.expectOpen(Path(kFixtures + QStringLiteral("../data/six_item_lines_five.csv")));
     // Six items a line where five are read: asked first, and read as asked.

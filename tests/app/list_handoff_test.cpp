@@ -271,12 +271,12 @@ void ListHandoffTest::unsavedEditsAreAskedAboutFirst() {
     m_rig->state.book.SyuseiFlag = kSyuseiOn;
 
     // Keeping the edits keeps the list; letting them go opens the handed one.
-    m_rig->host.expectQuestion(kDiscardEditsQuestion, false);
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 2);
     QVERIFY(hand({U"個人連名", Path(kFixtures + QStringLiteral("eight_joint_records.csv"))}));
     QTRY_VERIFY(m_rig->host.unanswered().empty());
     QTest::qWait(50);
     QCOMPARE(records(), 3);
-    m_rig->host.expectQuestion(kDiscardEditsQuestion, true);
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 1);
     QVERIFY(hand({U"個人連名", Path(kFixtures + QStringLiteral("eight_joint_records.csv"))}));
     QTRY_COMPARE(records(), 8);
 }

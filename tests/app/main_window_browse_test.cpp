@@ -554,7 +554,7 @@ void MainWindowBrowseTest::aRecentListOpensAgainWithItsKind() {
 
     // Unsaved edits are asked about first, as by the open items; cancelling keeps the list shown.
     m_state->book.SyuseiFlag = U"ON";
-    m_host->expectQuestion(kDiscardEditsQuestion, false);
+    m_host->expectThreeButtons(kSaveEditsQuestion, 2);
     action("menRecent2")->trigger();
     QCOMPARE(panels(), (QStringList{"1", " 2", "0", "0"}));
     m_state->book.SyuseiFlag = U"OFF";

@@ -348,7 +348,7 @@ void MainWindowTest::aReadErrorKeepsTheListShown() {
     action("menOpenRn")->trigger();
     QVERIFY(m_window->isVisible());
     QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
-    QCOMPARE(Q(m_state->book.FileKind), QString());
+    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人標準"));
 }
 
 void MainWindowTest::closingWritesTheSettingsWithThePosition_data() {

@@ -301,7 +301,7 @@ TEST_F(OpeningQuestions, OpeningAFiveItemListAsRenmeiReadsItAsKojin) {
     host.expectThreeButtons(U"この一覧は１行に５項目で、「個人標準」の形です。", 2);
     book->entry(0).Name = U"kept";
     run.OpenAddressFile(U"個人連名");
-    EXPECT_EQ(book->FileKind, U"");
+    EXPECT_EQ(book->FileKind, U"個人標準") << "the list read before keeps its kind";
     EXPECT_EQ(book->entry(0).Name, U"kept");
     std::filesystem::remove_all(dir);
 }

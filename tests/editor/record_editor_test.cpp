@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace varnel {
@@ -370,24 +371,48 @@ TEST_F(RecordEditorSaveTest, SavingNoRecordsSaysSo) {
     EXPECT_FALSE(book.RecordCount.isSet());
 }
 
-TEST(ConfirmDiscardEdits, AsksOnlyWhileEditsAreUnsaved) {
+// Each answer to the unsaved-edits question, and a 保存 whose save does not reach its file.
+TEST(ConfirmDiscardEdits, SaveDiscardOrCancel) {
+    const std::filesystem::path dir = testing_support::MakeUniqueTempDir("varnel-confirm");
+    const std::string listFile = (dir / "list.csv").string();
     struct Row {
+        const char* name;
         std::u32string_view flag;
-        bool asked;
-        bool answer;
+        int answer;                       // -1: not asked
+        std::optional<std::string> saveAs; // the save dialog's answer after 保存
         bool goesOn;
+        std::u32string_view flagAfter;
     };
-    for (const Row& row : {Row{U"", false, false, true}, Row{kSyuseiOff, false, false, true},
-                           Row{kSyuseiOn, true, true, true}, Row{kSyuseiOn, true, false, false}}) {
+    const Row rows[] = {
+        {"nothing edited", U"", -1, std::nullopt, true, U""},
+        {"edits saved", kSyuseiOff, -1, std::nullopt, true, kSyuseiOff},
+        {"保存 writes the list", kSyuseiOn, 0, listFile, true, kSyuseiOff},
+        {"保存, save dialog cancelled", kSyuseiOn, 0, std::nullopt, false, kSyuseiOn},
+        {"破棄", kSyuseiOn, 1, std::nullopt, true, kSyuseiOn},
+        {"キャンセル", kSyuseiOn, 2, std::nullopt, false, kSyuseiOn},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(listFile);
         ScriptedHost host([](const std::string& what) { ADD_FAILURE() << what; });
         AddressBook book;
+        ReadList(book, file_kind::Renmei, 2);
+        book.FilePath = listFile;
         book.SyuseiFlag = row.flag;
-        if (row.asked)
-            host.expectQuestion(kDiscardEditsQuestion, row.answer);
+        if (row.answer >= 0)
+            host.expectThreeButtons(kSaveEditsQuestion, row.answer);
+        if (row.answer == 0)
+            host.expectSave(row.saveAs);
         EXPECT_EQ(ConfirmDiscardEdits(book, host), row.goesOn);
         EXPECT_TRUE(host.unanswered().empty());
-        EXPECT_EQ(book.SyuseiFlag, row.flag) << "asking changes nothing";
+        EXPECT_EQ(ToUtf8(book.SyuseiFlag), ToUtf8(row.flagAfter));
+        EXPECT_EQ(std::filesystem::exists(listFile), row.answer == 0 && row.saveAs.has_value());
+        if (row.answer >= 0)
+            EXPECT_EQ(host.buttons, (std::vector<std::vector<std::string>>{{"保存", "破棄", "キャンセル"}}));
+        if (row.answer == 0)
+            EXPECT_EQ(host.proposedSaves, std::vector<std::string>{listFile}) << "the list's own file";
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ConfirmDiscardEdits, AListReadOverTheEditsEndsThem) {

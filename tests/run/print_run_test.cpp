@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "data/address_file.h"
+#include "editor/record_editor.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
 #include "support/journal_target.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace varnel {
 namespace {
@@ -357,7 +359,8 @@ protected:
         m_panels = panels();
     }
     void expectUnchanged() {
-        EXPECT_EQ(ToUtf8(state.book.FileKind), "");
+        EXPECT_EQ(ToUtf8(state.book.FileKind), "個人標準");
+        EXPECT_EQ(state.book.FilePath, kFixtures + "three_records.csv");
         EXPECT_EQ(panels(), m_panels);
         EXPECT_EQ(shownName(), "佐藤花子");
         EXPECT_EQ(ToUtf8(state.book.entry(0).Name), "山田太郎");
@@ -389,7 +392,7 @@ TEST_F(FailedReadTest, ThousandRecordsBeepAndShowTheLimit) {
     std::filesystem::remove(path);
 }
 
-TEST_F(FailedReadTest, ACancelledDialogOnlyEmptiesTheKind) {
+TEST_F(FailedReadTest, ACancelledDialogChangesNothing) {
     host.expectOpen(std::nullopt);
     run.OpenAddressFile(file_kind::Renmei);
     expectUnchanged();
@@ -418,6 +421,93 @@ TEST_F(FailedReadTest, AListRemovedOrReplacedAfterTheDialogChangesNothing) {
         EXPECT_TRUE(testing_support::ReturnsPromptly([&] { run.OpenAddressFile(file_kind::Renmei); },
                                                      (dir / "pipe.csv").string()));
         expectUnchanged();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Every way an open can read nothing, over a list of each kind: the list keeps its records, its kind and its
+// file, so the editor takes it for what it is and a save writes its joint names or workplaces.
+TEST_F(PrintRunTest, AnOpenThatReadsNothingKeepsTheListSavableInItsOwnLayout) {
+    const std::filesystem::path dir = testing_support::MakeUniqueTempDir("varnel-failed-open");
+    const std::string thousand = (dir / "thousand_records.csv").string();
+    {
+        std::ofstream file(thousand, std::ios::binary);
+        for (int i = 0; i < 1000; ++i)
+            file << "\"A" << i << "\",\"100-0001\",\"X\",\"\",\"\"\r\n";
+    }
+    struct Loaded {
+        std::u32string_view kind;
+        const char* fixture;
+    };
+    struct Failure {
+        const char* name;
+        std::function<void()> script;
+        std::function<void()> open;
+    };
+    const Loaded loadedLists[] = {{file_kind::Renmei, "eight_joint_records.csv"},
+                                  {file_kind::Kinmu, "eight_joint_records.csv"},
+                                  {file_kind::Kojin, "five_records.csv"}};
+    const Failure failures[] = {
+        {"cancelled dialog", [&] { host.expectOpen(std::nullopt); }, [&] { run.OpenAddressFile(file_kind::Kojin); }},
+        {"file gone", [&] { host.expectOpen(kFixtures + "no_such_file.csv"); },
+         [&] { run.OpenAddressFile(file_kind::Kojin); }},
+        {"recent list gone", [] {}, [&] { run.OpenAddressFileAt(file_kind::Kojin, kFixtures + "no_such_file.csv"); }},
+        {"read error",
+         [&] {
+             host.expectOpen(kFixtures + "items_run_out_in_record.csv");
+             host.expectMessage(ReadErrorMessage(kAddrEndOfFileInRecord));
+         },
+         [&] { run.OpenAddressFile(file_kind::Kojin); }},
+        {"record limit",
+         [&] {
+             host.expectOpen(thousand);
+             host.expectMessage(kRecordLimitMessage);
+         },
+         [&] { run.OpenAddressFile(file_kind::Kojin); }},
+        {"キャンセル at the 個人標準 question",
+         [&] {
+             host.expectOpen(kFixtures + "five_records.csv");
+             host.expectThreeButtons(U"この一覧は１行に５項目で、「個人標準」の形です。", 2);
+         },
+         [&] { run.OpenAddressFile(file_kind::Renmei); }},
+        {"キャンセル at the item count question",
+         [&] {
+             host.expectOpen(kFixtures + "../data/six_item_lines_five.csv");
+             host.expectQuestion(U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？", false);
+         },
+         [&] { run.OpenAddressFile(file_kind::Kojin); }},
+    };
+    for (const Loaded& loaded : loadedLists) {
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(ToUtf8(loaded.kind) + ", " + failure.name);
+            open(loaded.fixture, loaded.kind);
+            const AddressBook before = state.book;
+            failure.script();
+            failure.open();
+            EXPECT_EQ(host.unanswered(), std::vector<std::string>{});
+            EXPECT_EQ(ToUtf8(state.book.FileKind), ToUtf8(loaded.kind));
+            EXPECT_EQ(state.book.FilePath, kFixtures + loaded.fixture);
+            EXPECT_EQ(panels(), (Panels{"1", ToUtf8(before.RecordCount.panelText()), "0", "0"}));
+            for (int i = 0; i < before.RecordCount.value(); ++i)
+                EXPECT_EQ(state.book.entry(i), before.entry(i)) << "record " << i + 1;
+
+            RecordEditor editor(state.book, host);
+            editor.setChooseLayout([] { ADD_FAILURE() << "the loaded list was taken for a new one"; });
+            editor.Open();
+            editor.userEdited();
+            const std::string saved = (dir / "saved.csv").string();
+            std::filesystem::remove(saved);
+            host.proposedSaves.clear();
+            host.expectSave(saved);
+            editor.Save();
+            EXPECT_EQ(host.proposedSaves, std::vector<std::string>{kFixtures + loaded.fixture});
+            const ReadResult back = ReadAddressRecordsFromFile(saved, loaded.kind, state.settings.InportCols);
+            ASSERT_EQ(back.status, ReadStatus::Ok);
+            ASSERT_EQ(int(back.records.size()), before.RecordCount.value());
+            for (size_t i = 0; i < back.records.size(); ++i)
+                EXPECT_EQ(back.records[i], before.entry(int(i))) << "record " << i + 1;
+            state.book.SyuseiFlag.clear();
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -85,8 +85,9 @@ public:
         const Step* step = take(Kind::Open, {});
         return step ? step->path : std::nullopt;
     }
-    std::optional<std::string> chooseSaveFile(std::u32string_view filter) override {
+    std::optional<std::string> chooseSaveFile(std::u32string_view filter, const std::string& proposed = {}) override {
         filters.push_back(ToUtf8(filter));
+        proposedSaves.push_back(proposed);
         const Step* step = take(Kind::Save, {});
         return step ? step->path : std::nullopt;
     }
@@ -109,6 +110,7 @@ public:
     std::function<void()> whileShown;
     std::vector<std::string> messages;             // every message and question shown, UTF-8, in order
     std::vector<std::string> filters;              // the filter of every file dialog
+    std::vector<std::string> proposedSaves;        // the file every save dialog proposed ("" for the last one)
     std::vector<std::vector<std::string>> choices; // the items of every list to choose from
     std::vector<std::vector<std::string>> buttons; // the captions of every three-button question
     int beeps = 0;

@@ -94,6 +94,7 @@ private slots:
     void openDialogListsCsvInAnyLetterCase();
     void openDialogOffersTheWorkbooksToo();
     void openAndSaveShareTheLastFile();
+    void sampleDialogKeepsItsOwnLastFile();
     void cancelledDialogReportsNothing();
     void busyPointerNestsAndStepsAsideForDialogs();
     void windowsRender();
@@ -314,6 +315,40 @@ void DialogsTest::openAndSaveShareTheLastFile() {
     QCOMPARE(proposed, QStringList{list});
     QVERIFY(!asksOverwrite);
     QCOMPARE(suffix, QString());
+}
+
+// A sample looked at in the import window is never what a save proposes; a list's own file is.
+void DialogsTest::sampleDialogKeepsItsOwnLastFile() {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("list.CSV"));
+    const QString sample = dir.filePath(QStringLiteral("sample.CSV"));
+    const QString other = dir.filePath(QStringLiteral("other.CSV"));
+    for (const QString& file : {list, sample, other})
+        QVERIFY(Touch(file));
+    QtHost host;
+    const auto choose = [](const QString& file) {
+        return [file](QFileDialog* dialog) {
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    };
+    QStringList proposed;
+    const auto look = [&](QFileDialog* dialog) { proposed = dialog->selectedFiles(); };
+
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseOpenFile(kAddressFileFilter); }, choose(list)));
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseSampleFile(kAddressFileFilter); }, look));
+    QCOMPARE(proposed, QStringList{});
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseSampleFile(kAddressFileFilter); }, choose(sample)));
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseSaveFile(kAddressFileFilter); }, look));
+    QCOMPARE(proposed, QStringList{list});
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseOpenFile(kAddressFileFilter); }, look));
+    QCOMPARE(proposed, QStringList{list});
+    QVERIFY(WithModal<QFileDialog>([&] { host.chooseSampleFile(kAddressFileFilter); }, look));
+    QCOMPARE(proposed, QStringList{sample});
+    // The loaded list's own file goes before the file chosen last.
+    QVERIFY(WithModal<QFileDialog>(
+        [&] { host.chooseSaveFile(kAddressFileFilter, QFile::encodeName(other).toStdString()); }, look));
+    QCOMPARE(proposed, QStringList{other});
 }
 
 void DialogsTest::cancelledDialogReportsNothing() {
