@@ -1,6 +1,8 @@
 // The smaller windows and the Qt host: the format description window's blocks and colours, the about box,
 // the message boxes' title and buttons, and the open and save dialogs with their filter and shared file.
+#include "data/address_book.h"
 #include "draw/font_map.h"
+#include "editor/record_editor.h"
 #include "ui/qt_host.h"
 #include "windows/about_box.h"
 #include "windows/format_description_window.h"
@@ -95,6 +97,7 @@ private slots:
     void openDialogOffersTheWorkbooksToo();
     void openAndSaveShareTheLastFile();
     void sampleDialogKeepsItsOwnLastFile();
+    void unsavedEditsAskSaveDiscardCancel();
     void cancelledDialogReportsNothing();
     void busyPointerNestsAndStepsAsideForDialogs();
     void windowsRender();
@@ -349,6 +352,31 @@ void DialogsTest::sampleDialogKeepsItsOwnLastFile() {
     QVERIFY(WithModal<QFileDialog>(
         [&] { host.chooseSaveFile(kAddressFileFilter, QFile::encodeName(other).toStdString()); }, look));
     QCOMPARE(proposed, QStringList{other});
+}
+
+// Enter on the unsaved-edits question must never throw edits away: 保存 is the default, Esc cancels.
+void DialogsTest::unsavedEditsAskSaveDiscardCancel() {
+    QtHost host;
+    AddressBook book;
+    book.SyuseiFlag = kSyuseiOn;
+    QStringList captions;
+    QString defaultButton;
+    QString escapeButton;
+    bool goesOn = true;
+    QVERIFY(WithModal<QMessageBox>([&] { goesOn = ConfirmDiscardEdits(book, host); },
+                                   [&](QMessageBox* box) {
+                                       QCOMPARE(box->text(), Q(kSaveEditsQuestion));
+                                       for (QAbstractButton* button : box->buttons())
+                                           captions << button->text();
+                                       defaultButton = box->defaultButton()->text();
+                                       escapeButton = box->escapeButton()->text();
+                                   }));
+    captions.sort();
+    QCOMPARE(captions, (QStringList{"キャンセル", "保存", "破棄"}));
+    QCOMPARE(defaultButton, QStringLiteral("保存"));
+    QCOMPARE(escapeButton, QStringLiteral("キャンセル"));
+    QVERIFY(!goesOn);
+    QCOMPARE(Q(book.SyuseiFlag), QStringLiteral("ON"));
 }
 
 void DialogsTest::cancelledDialogReportsNothing() {
