@@ -186,12 +186,16 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
                 error = a + " には整数を指定してください: " + v;
                 return false;
             }
-            if (a == "--record")
+            if (a == "--record") {
                 o.record = n;
-            else if (a == "--from")
+                o.recordText = v;
+            } else if (a == "--from") {
                 o.from = n;
-            else
+                o.fromText = v;
+            } else {
                 o.to = n;
+                o.toText = v;
+            }
         } else if (a == "--joint") {
             if (!needValue(i, v, true))
                 return false;
@@ -270,14 +274,15 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
     return kExitOk;
 }
 
-bool CheckRecordNumber(const CliContext& c, long long record) {
+bool CheckRecordNumber(const CliContext& c, long long record, std::string_view typed) {
     int count = c.book.RecordCount.value();
     if (count == 0) {
         CliError(U"対象のレコードがありません");
         return false;
     }
     if (record < 1 || record > count) {
-        CliError(U"レコード番号が範囲外です: " + FromUtf8(std::to_string(record)) + U" (1〜" +
+        const std::string number = typed.empty() ? std::to_string(record) : std::string(typed);
+        CliError(U"レコード番号が範囲外です: " + FromUtf8(number) + U" (1〜" +
                  FromUtf8(std::to_string(count)) + U")");
         return false;
     }

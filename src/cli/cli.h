@@ -27,6 +27,10 @@ struct CliOptions {
     long long record = 1;
     std::optional<long long> from;
     std::optional<long long> to;
+    // The numbers as typed, for the messages: a number too long for `record` is quoted as it was given.
+    std::string recordText = "1";
+    std::string fromText;
+    std::string toText;
     std::optional<std::u32string> joint;
     std::string pdfOut;
     std::string pngOut;
@@ -70,8 +74,9 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& options, std
 // Settings (read only; missing means defaults), the address file, and a pending joint name.
 // Returns kExitOk, or kExitFailure after writing the program's message to standard error.
 int LoadCliContext(const CliOptions& options, CliContext& context);
-// Checks a 1-based record number against the loaded records; writes the message on failure.
-bool CheckRecordNumber(const CliContext& context, long long record);
+// Checks a 1-based record number against the loaded records; writes the message on failure, quoting the
+// number as `typed` when given.
+bool CheckRecordNumber(const CliContext& context, long long record, std::string_view typed = {});
 
 // The commands; each returns the exit status.
 int RunLayoutCommand(const CliOptions& options, CliContext& context);

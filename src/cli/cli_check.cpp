@@ -38,8 +38,8 @@ int RunCheckCommand(const CliOptions& options, CliContext& context) {
         std::cerr << "varnel32: --from は --to 以下にしてください\n\n" << CliUsage();
         return kExitUsage;
     }
-    if ((options.from && !CheckRecordNumber(context, *options.from)) ||
-        (options.to && !CheckRecordNumber(context, *options.to)))
+    if ((options.from && !CheckRecordNumber(context, *options.from, options.fromText)) ||
+        (options.to && !CheckRecordNumber(context, *options.to, options.toText)))
         return kExitFailure;
     const int from = options.from.value_or(1);
     const int to = options.to.value_or(count);

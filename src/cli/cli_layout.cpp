@@ -45,7 +45,7 @@ PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& contex
     }
     const long long from = options.from.value_or(1);
     const long long to = options.to.value_or(context.book.RecordCount.value());
-    if (!CheckRecordNumber(context, from) || !CheckRecordNumber(context, to)) {
+    if (!CheckRecordNumber(context, from, options.fromText) || !CheckRecordNumber(context, to, options.toText)) {
         range.status = kExitFailure;
         return range;
     }
@@ -112,7 +112,7 @@ const PostcodeDictionary* FitPostcodes(CliContext& context) {
 }
 
 int RunLayoutCommand(const CliOptions& options, CliContext& context) {
-    if (!CheckRecordNumber(context, options.record))
+    if (!CheckRecordNumber(context, options.record, options.recordText))
         return kExitFailure;
     for (const TextPlacement& p : PrintCard(context.book.entry(int(options.record - 1)),
                                             context.book.pendingJointName(), context.settings, FitPostcodes(context)))

@@ -53,7 +53,7 @@ bool WritePng(const QImage& image, const std::string& path) {
 } // namespace
 
 int RunPreviewCommand(const CliOptions& options, CliContext& context) {
-    if (!CheckRecordNumber(context, options.record))
+    if (!CheckRecordNumber(context, options.record, options.recordText))
         return kExitFailure;
 
     PreviewLayout layout;
