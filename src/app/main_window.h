@@ -65,8 +65,8 @@ public:
     // A list named on the program's command line or handed over by a second start: after the unsaved-edits
     // question, opened as the open item of `kind` opens a list, without the dialog.
     void openListAt(const std::u32string& kind, const std::string& path);
-    // How the manual reaches the user's browser (QDesktopServices::openUrl unless set); false when no browser
-    // took it, and the program's own manual window opens instead.
+    // How the manual reaches the user's browser (OpenInDesktopBrowser, through xdg-open, unless set); false
+    // when no browser took it, and the program's own manual window opens instead.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     // The record list panel beside the card (its model takes a per-record problem check).

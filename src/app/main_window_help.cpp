@@ -1,11 +1,10 @@
-// The help menu's manual: the user's browser when there is one, else the program's own manual window.
+// The help menu's manual: the user's browser when xdg-open starts one, else the program's own manual window.
 #include "app/main_window.h"
 
 #include "host/host.h"
 #include "windows/manual.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace varnel {
@@ -18,7 +17,7 @@ void MainWindow::menHelpHtml_Click() {
         return;
     }
     const QUrl url = QUrl::fromLocalFile(path);
-    const bool opened = m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
+    const bool opened = m_openUrl ? m_openUrl(url) : OpenInDesktopBrowser(url);
     if (opened)
         return;
     if (!m_manual)

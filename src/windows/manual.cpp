@@ -1,9 +1,9 @@
 #include "windows/manual.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -34,6 +34,44 @@ QString ManualPath(const QString& programFolder) {
     if (InFolder(programFolder, QStringLiteral(VARNEL_BUILD_DIR)) && QFileInfo(source).isFile())
         return source;
     return {};
+}
+
+namespace {
+
+// Whether some program takes web pages. Only a clear "none" counts: where xdg-mime is missing or fails,
+// xdg-open is left to find out.
+bool NoProgramForWebPages(int timeoutMs) {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!query.waitForStarted(timeoutMs) || !query.waitForFinished(timeoutMs)) {
+        query.kill();
+        query.waitForFinished(timeoutMs);
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
+bool OpenInDesktopBrowser(const QUrl& url, int timeoutMs) {
+    if (NoProgramForWebPages(timeoutMs))
+        return false;
+    // Owned by the application, so that one still running after the timeout (a browser started in the
+    // foreground) is neither killed nor waited for; it removes itself when it ends.
+    auto* open = new QProcess(QCoreApplication::instance());
+    QObject::connect(open, &QProcess::finished, open, &QObject::deleteLater);
+    QObject::connect(open, &QProcess::errorOccurred, open, [open](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            open->deleteLater();
+    });
+    open->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    open->start(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    if (!open->waitForStarted(timeoutMs))
+        return false;
+    if (!open->waitForFinished(timeoutMs))
+        return true;
+    return open->exitStatus() == QProcess::NormalExit && open->exitCode() == 0;
 }
 
 ManualWindow::ManualWindow(const QUrl& manual, QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -22,6 +22,14 @@ QString ManualPath(const QString& programFolder);
 // Where the installed manual would be, for the message that says it is missing.
 QString InstalledManualPath(const QString& programFolder);
 
+// How long xdg-open may take to say that it failed; one still running then has started a browser.
+inline constexpr int kBrowserStartTimeoutMs = 3000;
+
+// Hands the manual to the desktop's browser through xdg-open, run here so that its failure is seen (a desktop
+// with no browser behind xdg-open only writes to standard error). False when no program is registered for
+// web pages, xdg-open cannot be started, or it ends with a failure within `timeoutMs`.
+bool OpenInDesktopBrowser(const QUrl& url, int timeoutMs = kBrowserStartTimeoutMs);
+
 // A simple reader of the manual: its pages with their pictures and links, nothing to change.
 class ManualWindow : public QWidget {
     Q_OBJECT

@@ -30,6 +30,8 @@ private slots:
     void theMenuHandsTheManualToTheBrowser();
     void withoutABrowserTheProgramShowsItItself();
     void theInstalledManualComesFirst();
+    void xdgOpenDecidesWhetherTheProgramShowsItItself_data();
+    void xdgOpenDecidesWhetherTheProgramShowsItItself();
 
 private:
     bool startWindow() {
@@ -121,6 +123,49 @@ void ManualWindowTest::theInstalledManualComesFirst() {
     // A program of the build folder reads the source tree's.
     QCOMPARE(ManualPath(QCoreApplication::applicationDirPath()),
              QStringLiteral(VARNEL_SOURCE_DIR "/docs/manual/index.html"));
+}
+
+// The browser is reached through xdg-open as the desktop has it; here fakes on PATH stand in for xdg-open and
+// xdg-mime, and say in a file what they were given.
+void ManualWindowTest::xdgOpenDecidesWhetherTheProgramShowsItItself_data() {
+    QTest::addColumn<QString>("htmlProgram"); // what xdg-mime names for text/html
+    QTest::addColumn<int>("xdgOpenExit");
+    QTest::addColumn<bool>("xdgOpenRuns");
+    QTest::addColumn<bool>("ownWindow");
+    QTest::newRow("browser opens it") << "firefox.desktop" << 0 << true << false;
+    QTest::newRow("xdg-open fails") << "firefox.desktop" << 3 << true << true;
+    QTest::newRow("nothing registered") << "" << 0 << false << true;
+}
+
+void ManualWindowTest::xdgOpenDecidesWhetherTheProgramShowsItItself() {
+    QFETCH(QString, htmlProgram);
+    QFETCH(int, xdgOpenExit);
+    QFETCH(bool, xdgOpenRuns);
+    QFETCH(bool, ownWindow);
+    const QString bin = m_rig->dir.filePath(QStringLiteral("fakebin"));
+    const QString given = m_rig->dir.filePath(QStringLiteral("xdg-open-given"));
+    QVERIFY(QDir().mkpath(bin));
+    const auto script = [&](const char* name, const QString& body) {
+        QFile file(bin + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    };
+    script("xdg-mime", QStringLiteral("echo '%1'").arg(htmlProgram));
+    script("xdg-open", QStringLiteral("printf '%s' \"$1\" > '%1'; exit %2").arg(given).arg(xdgOpenExit));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    QVERIFY(m_rig->start()); // no opener of the test's own: the program's
+    triggerHelp();
+    qputenv("PATH", path);
+    QCOMPARE(QFile::exists(given), xdgOpenRuns);
+    if (xdgOpenRuns) {
+        QFile file(given);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral(VARNEL_SOURCE_DIR "/docs/manual/index.html"));
+    }
+    QCOMPARE(manualWindow() != nullptr, ownWindow);
 }
 
 QTEST_MAIN(ManualWindowTest)
