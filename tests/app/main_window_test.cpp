@@ -594,20 +594,20 @@ void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
 void MainWindowTest::anExportOpenedAsKojinLeadsToTheImportSettings_data() {
     QTest::addColumn<int>("answer");        // 0 インポートの設定へ, 1 このまま開く, 2 キャンセル
     QTest::addColumn<QString>("inport");    // the import window's button, when it opens
-    QTest::addColumn<QString>("kind");      // the kind of the book afterwards
+    QTest::addColumn<QString>("kind");      // the kind of the book afterwards: the loaded list's when none was read
     QTest::addColumn<QString>("firstName"); // record 1 afterwards
     QTest::addColumn<int>("records");
     QTest::newRow("import settings, OK") << 0 << "comOK"
                                          << "インポート"
                                          << "山田太郎" << 2;
     QTest::newRow("import settings, cancel") << 0 << "comCancel"
-                                             << ""
+                                             << "個人標準"
                                              << "山田太郎" << 3;
     QTest::newRow("open as it is") << 1 << ""
                                    << "個人標準"
                                    << "Ｆｉｒｓｔ Ｎａｍｅ" << 18;
     QTest::newRow("cancel") << 2 << ""
-                            << ""
+                            << "個人標準"
                             << "山田太郎" << 3;
 }
 

@@ -470,10 +470,21 @@ TEST_F(PrintRunTest, AnOpenThatReadsNothingKeepsTheListSavableInItsOwnLayout) {
              host.expectThreeButtons(U"この一覧は１行に５項目で、「個人標準」の形です。", 2);
          },
          [&] { run.OpenAddressFile(file_kind::Renmei); }},
-        {"キャンセル at the item count question",
+        {"キャンセル at the other program's export question",
          [&] {
              host.expectOpen(kFixtures + "../data/six_item_lines_five.csv");
-             host.expectQuestion(U"この一覧は１行に６項目です。「個人標準」（５項目）として開きますか？", false);
+             host.expectThreeButtons(U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
+                                     U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+                                     2);
+         },
+         [&] { run.OpenAddressFile(file_kind::Kojin); }},
+        {"キャンセル in the import settings of that question",
+         [&] {
+             host.expectOpen(kFixtures + "../data/six_item_lines_five.csv");
+             host.expectThreeButtons(U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
+                                     U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+                                     0);
+             run.setImportSettingsHandler([](const std::string&) { return false; });
          },
          [&] { run.OpenAddressFile(file_kind::Kojin); }},
     };
