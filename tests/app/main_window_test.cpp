@@ -657,6 +657,10 @@ void MainWindowTest::aWorkbookOpensThroughTheImportSettings() {
                                     shown << (grid && grid->item(2, 2) ? grid->item(2, 2)->text() : QString());
                                     for (const char* panel : {"txtInport(0)", "txtInport2", "txtInport(1)", "txtInport(2)"})
                                         shown << w->findChild<QLineEdit*>(QString::fromLatin1(panel))->text();
+                                    // The README's picture of a workbook in the import settings.
+                                    const QByteArray target = qgetenv("VARNEL_SCREENSHOT_WORKBOOK");
+                                    if (!target.isEmpty())
+                                        w->grab().save(QString::fromLocal8Bit(target));
                                     QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("comOK")),
                                                       Qt::LeftButton);
                                 });
