@@ -1,4 +1,5 @@
-// Reading lists from files: a 999-row workbook, and a 999-record comma-separated list through the reading of
+// Reading lists from files: a 999-row workbook (its header read as a record, as a header is before it is
+// passed over), and a 999-record comma-separated list through the reading of
 // every list (encodings, workbook recognition) beside the bare decoding that reading did before workbooks.
 #include "data/address_file.h"
 #include "data/file_io.h"
@@ -29,7 +30,7 @@ void BM_ReadWorkbook999(benchmark::State& state) {
     const std::string path = std::string(VARNEL_FIXTURES) + "/data/workbooks/list_999.xlsx";
     for (auto _ : state) {
         varnel::ReadResult r = varnel::ReadAddressRecordsFromFile(path, varnel::file_kind::Inport, HeaderImport(), true);
-        if (r.records.size() != 1000)
+        if (r.records.size() != 999)
             state.SkipWithError("the workbook did not read");
         benchmark::DoNotOptimize(r.records.data());
     }
