@@ -141,7 +141,7 @@ ListProblem CutProblem(int record, ProblemField field, std::u32string_view text,
 // What of a field no column takes with AddrFit "Y": the columns past the card's last one.
 ListProblem FitCutProblem(int record, ProblemField field, const std::u32string& cut, int length) {
     const int placed = length - int(cut.size());
-    return MakeProblem(record, field, ProblemKind::Cut, cut, length, placed,
+    return MakeProblem(record, field, ProblemKind::Cut, cut.substr(0, kMaxFieldCells), length, placed,
                        std::u32string(ProblemFieldLabel(field)) + U"が" + FullWidthNumber(placed) +
                            U"文字を超えています（" + FullWidthNumber(length) + U"文字）");
 }

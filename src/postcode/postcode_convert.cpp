@@ -428,6 +428,7 @@ std::vector<unsigned char> Convert(const PostcodeSource& source) {
     Put32(out, static_cast<std::uint32_t>(groups.size()));
     Put32(out, static_cast<std::uint32_t>(names.pool().size()));
     Put32(out, sourceRef);
+    Put64(out, 0); // the checksum, once every byte is there
     for (const auto& [code, name] : prefectures) {
         Put32(out, code);
         Put32(out, name);
@@ -444,6 +445,9 @@ std::vector<unsigned char> Convert(const PostcodeSource& source) {
         out.push_back(static_cast<unsigned char>(u));
         out.push_back(static_cast<unsigned char>(u >> 8));
     }
+    const std::uint64_t checksum = fmt::Checksum(out.data(), out.size());
+    for (int i = 0; i < 8; ++i)
+        out[fmt::kChecksumAt + size_t(i)] = static_cast<unsigned char>(checksum >> (8 * i));
     return out;
 }
 

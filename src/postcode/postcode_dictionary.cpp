@@ -109,6 +109,11 @@ PostcodeDictionary::LoadStatus PostcodeDictionary::load(const std::string& path)
     default:
         return LoadStatus::Unreadable;
     }
+    return loadBytes(read);
+}
+
+PostcodeDictionary::LoadStatus PostcodeDictionary::loadBytes(const std::string& read) {
+    clear();
     const auto* bytes = reinterpret_cast<const unsigned char*>(read.data());
     const std::size_t size = read.size();
 
@@ -118,6 +123,8 @@ PostcodeDictionary::LoadStatus PostcodeDictionary::load(const std::string& path)
     const std::uint64_t prefCount = Read32(p), cityCount = Read32(p + 4), entryCount = Read32(p + 8),
                         groupCount = Read32(p + 12), poolUnits = Read32(p + 16);
     const std::uint32_t source = Read32(p + 20);
+    if (Read64(bytes + fmt::kChecksumAt) != fmt::Checksum(bytes, size))
+        return LoadStatus::Damaged;
     const std::uint64_t expected = fmt::kHeaderSize + prefCount * fmt::kPrefectureSize + cityCount * fmt::kCitySize +
                                    (entryCount + groupCount) * fmt::kWordSize + poolUnits * 2;
     if (expected != size || prefCount == 0 || cityCount == 0 || entryCount == 0 || cityCount > fmt::kMaxCityIndex + 1)

@@ -9,7 +9,9 @@
 namespace varnel::postcode_table {
 
 // Layout: header, prefectures, cities, entries, groups, pool.
-//   header      magic (8 bytes), then six u32: prefectures, cities, entries, groups, pool units, source name
+//   header      magic (8 bytes), then six u32: prefectures, cities, entries, groups, pool units, source name,
+//               then the u64 checksum of every other byte of the file (Checksum below), so a table altered
+//               anywhere (a town's name in the pool too) is refused instead of giving wrong towns
 //   prefecture  u32 code (1..47), u32 name
 //   city        u32 code (five digits, the first two being the prefecture's), u32 name; sorted by code
 //   entry       u64 town word, sorted by postcode: every town of a seven-digit postcode
@@ -17,8 +19,10 @@ namespace varnel::postcode_table {
 //               group shares (the list names such a group once instead of each of its postcodes)
 //   pool        u16 units
 // A name is u32: pool offset << 8 | length in units.
-inline constexpr char kMagic[8] = {'V', 'N', 'P', 'C', 'O', 'D', 'E', '1'};
-inline constexpr std::size_t kHeaderSize = 8 + 6 * 4;
+// The second layout: the first had no checksum, and a table of it reads as no dictionary.
+inline constexpr char kMagic[8] = {'V', 'N', 'P', 'C', 'O', 'D', 'E', '2'};
+inline constexpr std::size_t kChecksumAt = 8 + 6 * 4;
+inline constexpr std::size_t kHeaderSize = kChecksumAt + 8;
 inline constexpr std::size_t kPrefectureSize = 8;
 inline constexpr std::size_t kCitySize = 8;
 inline constexpr std::size_t kWordSize = 8;
@@ -56,6 +60,17 @@ inline constexpr std::uint32_t WordTownOffset(std::uint64_t w) {
 }
 inline constexpr std::uint32_t WordTownLength(std::uint64_t w) {
     return static_cast<std::uint32_t>(w) & 0xFF;
+}
+
+// FNV-1a over the whole table but its checksum field.
+inline std::uint64_t Checksum(const unsigned char* table, std::size_t size) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i >= kChecksumAt && i < kChecksumAt + 8)
+            continue;
+        hash = (hash ^ table[i]) * 0x100000001b3ull;
+    }
+    return hash;
 }
 
 } // namespace varnel::postcode_table

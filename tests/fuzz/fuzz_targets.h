@@ -18,6 +18,8 @@ int AddressFile(const uint8_t* data, size_t size);
 int SettingsFile(const uint8_t* data, size_t size);
 int FileText(const uint8_t* data, size_t size);
 int Layouts(const uint8_t* data, size_t size);
+int PostcodeTable(const uint8_t* data, size_t size);
+int ListCheck(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     const char* name; // also the folder of its corpus under tests/fuzz/corpus
@@ -25,7 +27,8 @@ struct NamedTarget {
 };
 inline constexpr NamedTarget kTargets[] = {
     {"quoted_items", QuotedItems}, {"address_file", AddressFile}, {"settings_file", SettingsFile},
-    {"file_text", FileText},       {"layouts", Layouts},
+    {"file_text", FileText},       {"layouts", Layouts},          {"postcode_table", PostcodeTable},
+    {"list_check", ListCheck},
 };
 
 // Set by the corpus test, so that a broken property fails the test rather than ending it.

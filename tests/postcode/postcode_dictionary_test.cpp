@@ -1,4 +1,5 @@
 #include "postcode/postcode_dictionary.h"
+#include "postcode/postcode_table_format.h"
 
 #include "support/temp_dir.h"
 
@@ -138,10 +139,21 @@ TEST(PostcodeDictionaryLoad, AMissingOrDamagedTableLeavesNoDictionary) {
     std::ifstream in(VARNEL_POSTCODE_FIXTURE, std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(good.size(), 100u);
-    std::string badName = good;
-    badName[good.size() - 40] = '\xFF'; // in the pool: still loads
+    namespace fmt = postcode_table;
+    // An altered table with its checksum made to fit again, so the checks behind the checksum are reached.
+    auto resealed = [](std::string bytes) {
+        const auto sum = fmt::Checksum(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        for (int i = 0; i < 8; ++i)
+            bytes[fmt::kChecksumAt + size_t(i)] = char(sum >> (8 * i));
+        return bytes;
+    };
+    std::string poolAltered = good;
+    poolAltered[good.size() - 40] = '\xFF'; // a town's name: no longer the list's
     std::string badCity = good;
-    badCity[8 + 24 + 8 * 8 + 4 + 3] = '\xFF'; // the first city's name lies outside the pool
+    badCity[fmt::kHeaderSize + 8 * 8 + 4 + 3] = '\xFF'; // the first city's name lies outside the pool
+    // The first layout: the same magic's predecessor and no checksum in the header.
+    std::string older = good.substr(0, fmt::kChecksumAt) + good.substr(fmt::kHeaderSize);
+    older[7] = '1';
     const struct {
         const char* name;
         std::string bytes;
@@ -151,8 +163,10 @@ TEST(PostcodeDictionaryLoad, AMissingOrDamagedTableLeavesNoDictionary) {
         {"longer", good + "x", PostcodeDictionary::LoadStatus::Damaged},
         {"not_a_table", "hello", PostcodeDictionary::LoadStatus::Damaged},
         {"empty", "", PostcodeDictionary::LoadStatus::Damaged},
-        {"bad_city", badCity, PostcodeDictionary::LoadStatus::Damaged},
-        {"odd_name", badName, PostcodeDictionary::LoadStatus::Loaded},
+        {"pool_altered", poolAltered, PostcodeDictionary::LoadStatus::Damaged},
+        {"older_layout", older, PostcodeDictionary::LoadStatus::Damaged},
+        {"bad_city_resealed", resealed(badCity), PostcodeDictionary::LoadStatus::Damaged},
+        {"odd_name_resealed", resealed(poolAltered), PostcodeDictionary::LoadStatus::Loaded},
     };
     for (const auto& c : cases) {
         const auto path = dir / c.name;
