@@ -41,7 +41,7 @@ public:
         return next() ? 0 : (next() ? 1 : 2);
     }
     std::optional<std::string> chooseOpenFile(std::u32string_view) override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(std::u32string_view) override { return std::nullopt; }
+    std::optional<std::string> chooseSaveFile(std::u32string_view, const std::string&) override { return std::nullopt; }
     void beep() override {}
     void setBusy(bool) override {}
 
