@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -189,14 +190,21 @@ public:
         }
         const std::vector<QString> lines = CaptionLines(c.caption, vertical);
         double baseline = box.top() + m_ascent;
-        if (c.bottomAligned) // the last line's descent ends on the cell's bottom
-            baseline = box.bottom() - (m_lineSpacing - m_ascent) - (double(lines.size()) - 1) * m_lineSpacing;
+        double step = m_lineSpacing;
+        if (c.bottomAligned && !lines.empty()) {
+            // The last line ends on the cell's bottom. A column longer than its cell closes up a little rather
+            // than losing its first characters, since the card prints every one of them.
+            const double n = double(lines.size());
+            if (n > 1 && n * m_lineSpacing > box.height())
+                step = std::max(0.0, (box.height() - m_lineSpacing) / (n - 1));
+            baseline = box.bottom() - (m_lineSpacing - m_ascent) - (n - 1) * step;
+        }
         for (const QString& line : lines) {
             if (baseline - m_ascent > box.bottom())
                 break;
             if (!line.isEmpty() && baseline + m_lineSpacing - m_ascent > box.top())
                 drawLine(line, QPointF(box.left(), baseline), c.verticalForm);
-            baseline += m_lineSpacing;
+            baseline += step;
         }
     }
 

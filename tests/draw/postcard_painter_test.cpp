@@ -203,6 +203,26 @@ TEST_F(PostcardPainterTest, NewYearSenderLinesEndAtTheBottomOfTheirCells) {
     EXPECT_LT(gap, 1.5 * line);
 }
 
+// Fifteen characters are more lines than the sender's address cell holds at the font's line spacing: standing
+// on the boxes the column closes up, so its first character shows as well as its last.
+TEST_F(PostcardPainterTest, NewYearSenderLineOfFifteenShowsItsFirstCharacter) {
+    settings.Sasidasi = U"Y";
+    settings.SasiPostNoWaku = U"Y";
+    settings.SasiBotom = U"Y";
+    settings.SasiAddr[1] = U"東京都千代田区千代田一丁目二番";
+    const QImage image = Render();
+    const QRect box = CellBox(layout.cell(CellGroup::SasiAddr, 0));
+    // Its first line as the cell hanging from its top shows it.
+    settings.SasiBotom.clear();
+    const QImage hanging = Render();
+    const QRect hangingBox = CellBox(layout.cell(CellGroup::SasiAddr, 0));
+    const int line = int(10.2 * 20 / kTwipsPerPixel);
+    const int first = DarkPixels(image, QRect(box.left(), box.top(), box.width(), line));
+    const int expected = DarkPixels(hanging, QRect(hangingBox.left(), hangingBox.top(), hangingBox.width(), line));
+    EXPECT_NEAR(first, expected, expected / 5);
+    EXPECT_GT(DarkPixels(image, QRect(box.left(), box.bottom() - line, box.width(), line)), 20);
+}
+
 TEST_F(PostcardPainterTest, GlyphLargerThanItsCellIsClipped) {
     settings.Keisyou = U"8";
     settings.FontSize[2] = U"60"; // 47 points: a glyph half as large again as its cell
