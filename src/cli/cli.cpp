@@ -109,6 +109,7 @@ std::string CliUsage() {
            "  --joint TEXT       簡易宛名連名 (OK したときと同じ)\n"
            "  --pdf OUT          (print) 1枚1ページの PDF に書き出す\n"
            "  --guides           (print) PDF にはがきの外形と郵便番号枠を赤線で描く\n"
+           "  --all              (print) 喪中・送らないの印があるレコードも印刷する\n"
            "  --png OUT          (preview) はがきの絵を PNG に書き出す\n"
            "  --postcodes FILE   (check) この郵便番号辞書で郵便番号と住所を照合する\n"
            "  --no-postcodes     (check) 郵便番号辞書で照合しない\n"
@@ -208,6 +209,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
                 return false;
         } else if (a == "--guides" && o.command == "print") {
             o.guides = true;
+        } else if (a == "--all" && o.command == "print") {
+            o.all = true;
         } else if (a == "--postcodes" && o.command == "check") {
             if (!needValue(i, v))
                 return false;

@@ -35,6 +35,8 @@ struct CliOptions {
     std::string pdfOut;
     std::string pngOut;
     bool guides = false;
+    // (print) Also the records the sent/received record marks 喪中 or 送らない.
+    bool all = false;
     // (check) The postcode table to check against instead of the program's own; or none at all.
     std::optional<std::string> postcodesPath;
     bool noPostcodes = false;

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include "cli/cli_gui.h"
+#include "data/send_record.h"
 #include "run/print_run.h"
 
 #include "draw/font_map.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -34,7 +36,35 @@ struct PrintRange {
     int from = 0;
     int to = 0;
     int status = kExitOk;
+    // Records the sent/received record (or an import's notes) says not to send this season.
+    std::function<bool(int record)> passOver;
+    int cards() const {
+        int n = 0;
+        for (int r = from; r <= to; ++r)
+            n += passOver && passOver(r) ? 0 : 1;
+        return n;
+    }
 };
+
+// With Sousin "Y" and without --all, the records marked 喪 (this season) or 止 in the record file beside the
+// list, and those whose notes say so, are passed over. The file is only read here, never written.
+void SetPassOver(const CliOptions& options, const CliContext& context, PrintRange& range) {
+    if (options.all || context.settings.Sousin != U"Y")
+        return;
+    auto records = std::make_shared<SendRecords>();
+    const std::string path = SendRecordPath(options.file);
+    if (!path.empty()) {
+        const SendReadStatus read = ReadSendRecordFile(path, *records);
+        if (read == SendReadStatus::NotRegular || read == SendReadStatus::Unreadable)
+            CliError(U"送受信の記録を読めないため、印のないものとして印刷します: " + FromUtf8(path));
+    }
+    const int season = SendSeason(Today());
+    const AddressBook& book = context.book;
+    range.passOver = [records, season, &book](int record) {
+        const AddressRecord& r = book.entry(record - 1);
+        return records->NotToSend(SendKey(r), season) || !NotesStopWord(r.Bikou).empty();
+    };
+}
 
 PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& context) {
     PrintRange range;
@@ -61,10 +91,10 @@ PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& contex
 // One document for the whole range; the counters of a print run are not involved.
 int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange& range) {
     PdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides);
-    const int cards = range.to - range.from + 1;
+    const int cards = range.cards();
     auto drawPage = [&](int, const std::vector<TextPlacement>& page) { return sink.drawPage(page); };
-    if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage, {}, FitPostcodes(context)) !=
-            cards ||
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage, {}, FitPostcodes(context),
+                       range.passOver) != cards ||
         !sink.endDocument()) {
         CliError(sink.errorText());
         return kExitFailure;
@@ -93,8 +123,8 @@ int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinte
         failure = sink->errorText() + U" レコード " + FromUtf8(std::to_string(record));
         return false;
     };
-    if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob, {}, FitPostcodes(context)) !=
-        range.to - range.from + 1) {
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob, {}, FitPostcodes(context),
+                       range.passOver) != range.cards()) {
         CliError(failure);
         return kExitFailure;
     }
@@ -122,9 +152,17 @@ int RunLayoutCommand(const CliOptions& options, CliContext& context) {
 }
 
 int RunPrintCommand(const CliOptions& options, CliContext& context, const CliPrinter& printer) {
-    const PrintRange range = ResolvePrintRange(options, context);
+    PrintRange range = ResolvePrintRange(options, context);
     if (range.status != kExitOk)
         return range.status;
+    SetPassOver(options, context, range);
+    if (const int passed = range.to - range.from + 1 - range.cards(); passed > 0) {
+        CliError(PassedOverNotice(passed));
+        if (range.cards() == 0) {
+            CliError(std::u32string(kNoRecordMessage));
+            return kExitFailure;
+        }
+    }
     std::unique_ptr<QGuiApplication> app = MakeCommandLineGuiApplication();
     InstallJapaneseFontSubstitutes();
     if (!options.pdfOut.empty())

@@ -19,6 +19,8 @@ struct AddressRecord {
     // An imported postcode that reading mended (CleanPostNo), as the list holds it; empty when it was read as
     // it stands. The check shows the user each mend while the postcode is still the mended one.
     std::u32string PostNoRead;
+    // An import's notes item (InportBikou), read for the marks it may hold; never printed or saved.
+    std::u32string Bikou;
 
     bool operator==(const AddressRecord&) const = default;
 };

@@ -33,6 +33,8 @@ public:
         showMessage(text);
         return false;
     }
+    // Opens a folder in the desktop's file manager (after "フォルダを開く"); a host without one does nothing.
+    virtual void openFolder(const std::string& folder) { (void)folder; }
     // A short list to pick one of (items differ from each other), with OK and Cancel; the index of the item
     // picked, empty when the user cancelled.
     virtual std::optional<std::size_t> chooseFromList(std::u32string_view prompt,

@@ -8,6 +8,10 @@
 #include "preview/preview_layout.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
+#include "text/conversion.h"
+#include "text/number_text.h"
+
+#include <algorithm>
 
 namespace varnel {
 
@@ -21,9 +25,12 @@ std::u32string PrintFailedMessage(std::u32string_view reason) {
 }
 
 int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
-                   const std::function<bool(int record)>& goOn, const PostcodeDictionary* postcodes) {
+                   const std::function<bool(int record)>& goOn, const PostcodeDictionary* postcodes,
+                   const std::function<bool(int record)>& passOver) {
     int printed = 0;
     for (int record = first; record <= last; ++record) {
+        if (passOver && passOver(record))
+            continue;
         // A record number outside the book has no card: an empty page, and no joint name used up.
         const int index = record - 1;
         const bool inBook = AddressBook::isEntryIndex(index);
@@ -40,8 +47,20 @@ int PrintCardRange(AddressBook& book, const Settings& settings, int first, int l
     return printed;
 }
 
+std::u32string PassedOverCountText(int count) {
+    return HanToZen(PlainNumberText(count));
+}
+
+std::u32string PassedOverNotice(int count) {
+    return PassedOverCountText(count) + U"件は喪中・送らないの印があるため印刷しません";
+}
+
+std::u32string PassedOverSuffix(int count) {
+    return count > 0 ? U"（喪中・送らない " + PassedOverCountText(count) + U"件を除く）" : std::u32string();
+}
+
 PrintRun::PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& preview, Host& host, PrintTarget& target)
-    : m_book(book), m_settings(settings), m_preview(preview), m_host(host), m_target(target) {}
+    : m_book(book), m_settings(settings), m_preview(preview), m_host(host), m_target(target), m_send(host) {}
 
 void PrintRun::Print() {
     // Without a record of the current list there is nothing to print; the index would be -1 before the
@@ -53,6 +72,14 @@ void PrintRun::Print() {
     const int now = m_book.NowCount.value();
     const int total = m_book.RecordCount.value();
     const int printed = m_book.PrintCount.value();
+    // A card the record says not to send is printed only when the user says so.
+    const std::u32string mark = notToSendMark(now - 1);
+    if (!mark.empty()) {
+        const bool mourning =
+            mark == std::u32string(1, kMarkMourning) || mark.starts_with(U"喪中") || mark.starts_with(U"欠礼");
+        if (!m_host.askOkCancel(mourning ? kMourningQuestion : kStopQuestion))
+            return;
+    }
     // The document is ended before anything moves, so that a job that fails is neither counted nor
     // stepped over.
     if (!PrintCardDocument(now - 1))
@@ -62,9 +89,11 @@ void PrintRun::Print() {
         ShowCard(now);
         m_book.PrintCount.setSignPlace(printed + 1);
         countersChanged();
+        m_send.save();
     } else {
         m_book.PrintCount.setSignPlace(printed + 1);
         countersChanged();
+        m_send.save();
         m_host.showMessage(kLastRecordPrintedMessage);
     }
 }
@@ -181,6 +210,7 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
     m_printed.assign(AddressBook::kEntries, false);
     countersChanged();
     ShowCard(0);
+    m_send.listRead(path, m_settings.Sousin == U"Y");
     if (m_listRead)
         m_listRead(path);
     return true;
@@ -192,23 +222,94 @@ void PrintRun::PrintRange(int first, int last, const std::function<bool(int done
         m_host.showMessage(kNoRecordMessage);
         return;
     }
-    m_book.NowCount.setSignPlace(first);
-    ShowCard(first - 1);
-    const int cards = last - first + 1;
+    auto passOver = [&](int record) { return !notToSendMark(record - 1).empty(); };
+    // The next record of the range that will be printed after `record`, or 0.
+    auto nextToPrint = [&](int record) {
+        for (int r = record + 1; r <= last; ++r)
+            if (!passOver(r))
+                return r;
+        return 0;
+    };
+    const int start = passOver(first) ? nextToPrint(first) : first;
+    const int cards = last - first + 1 - passedOverIn(first, last);
+    if (start == 0 || cards <= 0) {
+        m_host.showMessage(kNoRecordMessage);
+        return;
+    }
+    m_book.NowCount.setSignPlace(start);
+    ShowCard(start - 1);
+    int done = 0;
     auto printOne = [&](int record, const std::vector<TextPlacement>& page) {
         if (!PrintPageDocument(page))
             return false;
         markPrinted(record - 1);
-        if (last > record) {
-            m_book.NowCount.setSignPlace(record + 1);
-            ShowCard(record);
+        // The current record moves on to the next card to print; after the last one it stays there.
+        if (const int next = nextToPrint(record)) {
+            m_book.NowCount.setSignPlace(next);
+            ShowCard(next - 1);
         }
         m_book.PrintCount.setSignPlace(m_book.PrintCount.value() + 1);
         countersChanged();
+        ++done;
         return true;
     };
-    auto goOn = [&](int record) { return !afterCard || afterCard(record - first + 1, cards); };
-    PrintCardRange(m_book, m_settings, first, last, printOne, goOn, m_preview.postcodes());
+    auto goOn = [&](int) { return !afterCard || afterCard(done, cards); };
+    PrintCardRange(m_book, m_settings, first, last, printOne, goOn, m_preview.postcodes(), passOver);
+    // The record is written once the run has ended, wherever it stopped, and only then named in a message.
+    m_send.save(true);
+    m_send.showHeldMessage();
+}
+
+int PrintRun::passedOverIn(int first, int last) const {
+    int count = 0;
+    for (int record = std::max(first, 1); record <= last && AddressBook::isEntryIndex(record - 1); ++record)
+        if (!notToSendMark(record - 1).empty())
+            ++count;
+    return count;
+}
+
+std::u32string PrintRun::notToSendMark(int index) const {
+    if (!m_send.active() || !m_book.RecordCount.isSet() || index < 0 || index >= m_book.RecordCount.value() ||
+        !AddressBook::isEntryIndex(index))
+        return {};
+    return m_send.notToSendMark(m_book.entry(index));
+}
+
+SendMarksShown PrintRun::sendMarks(int index) const {
+    if (!m_send.active() || !AddressBook::isEntryIndex(index))
+        return {};
+    return m_send.shown(m_book.entry(index));
+}
+
+void PrintRun::setSendMarks(const std::vector<int>& indices, SendAction action) {
+    if (!m_send.active())
+        return;
+    for (int index : indices) {
+        if (!m_book.RecordCount.isSet() || index < 0 || index >= m_book.RecordCount.value() ||
+            !AddressBook::isEntryIndex(index))
+            continue;
+        const AddressRecord& record = m_book.entry(index);
+        switch (action) {
+        case SendAction::Mourning:
+            m_send.markMourning(record);
+            break;
+        case SendAction::Stop:
+            m_send.markStop(record);
+            break;
+        case SendAction::Received:
+            m_send.markReceived(record);
+            break;
+        case SendAction::Clear:
+            m_send.clearMarks(record);
+            break;
+        }
+    }
+    m_send.save();
+}
+
+void PrintRun::recordRenamed(const AddressRecord& before, const AddressRecord& after) {
+    m_send.recordRenamed(before, after);
+    m_send.save();
 }
 
 bool PrintRun::PrintCardDocument(int index) {
@@ -253,6 +354,7 @@ void PrintRun::markPrinted(int index) {
         return;
     m_printed.resize(AddressBook::kEntries, false);
     m_printed[size_t(index)] = true;
+    m_send.markSent(m_book.entry(index));
 }
 
 void PrintRun::countersChanged() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "print/page_sink.h"
+#include "run/send_keeper.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ inline constexpr std::u32string_view kFirstRecordMessage = U"先頭レコード�
 inline constexpr std::u32string_view kNoRecordMessage = U"対象のレコードがありません";
 inline constexpr std::u32string_view kImportSettingsMessage = U"インポートの設定を行って下さい。";
 inline constexpr std::u32string_view kPrintFailedMessage = U"印刷できませんでした。";
+inline constexpr std::u32string_view kMourningQuestion = U"このレコードには「喪中」の印があります。印刷しますか？";
+inline constexpr std::u32string_view kStopQuestion = U"このレコードには「送らない」の印があります。印刷しますか？";
 
 // Where print jobs go. Each job asks for a fresh document, so that one press of Print is one job.
 class PrintTarget {
@@ -42,11 +45,22 @@ std::u32string PrintFailedMessage(std::u32string_view reason);
 // The cards of records first..last (1-based) in order, each laid out as PrintCard lays it out, so a pending
 // simple joint name goes onto the first card only. `printCard` puts one card on paper and says whether it
 // got there; the first card that did not ends the loop and keeps the joint name pending. `goOn`, called
-// after every card that was printed, may stop the loop there. Returns the number of cards printed.
+// after every card that was printed, may stop the loop there. Records for which `passOver` holds are not
+// laid out at all, so the pending joint name goes onto the first card actually printed. Returns the number
+// of cards printed.
 using PrintCardStep = std::function<bool(int record, const std::vector<TextPlacement>& page)>;
 // `postcodes`, when given, confirms where long address lines break (AddrFit "Y").
 int PrintCardRange(AddressBook& book, const Settings& settings, int first, int last, const PrintCardStep& printCard,
-                   const std::function<bool(int record)>& goOn = {}, const PostcodeDictionary* postcodes = nullptr);
+                   const std::function<bool(int record)>& goOn = {}, const PostcodeDictionary* postcodes = nullptr,
+                   const std::function<bool(int record)>& passOver = {});
+
+// "２件は喪中・送らないの印があるため印刷しません" and the progress text's "（喪中・送らない ２件を除く）".
+std::u32string PassedOverCountText(int count);
+std::u32string PassedOverNotice(int count);
+std::u32string PassedOverSuffix(int count);
+
+// The record list's menu on the chosen records.
+enum class SendAction { Mourning, Stop, Received, Clear };
 
 class PrintRun {
 public:
@@ -88,8 +102,11 @@ public:
     // record. The current record moves along and the card follows it; the printed count grows by one per
     // card. A card that fails is reported and ends the run on that record, uncounted. `afterCard(done,
     // total)` is told after every printed card and may stop the run before the next one. Without a valid
-    // range of the current list: "対象のレコードがありません" and nothing printed.
+    // range of the current list: "対象のレコードがありません" and nothing printed. Records not to send this
+    // season are passed over: neither printed nor counted, and not among the `total` cards.
     void PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard = {});
+    // How many records of first..last PrintRange passes over.
+    int passedOverIn(int first, int last) const;
 
     // The test print: the current record once, over the card's guides, as its own print document; nothing is
     // counted, the record stays current and a pending simple joint name stays pending. False (after saying
@@ -112,6 +129,17 @@ public:
     // A record was deleted from the list: the printed marks of the records after it move up with them.
     void recordDeleted(int index);
 
+    // The sent/received record of the list (kept with the setting Sousin "Y").
+    SendKeeper& sendRecord() { return m_send; }
+    const SendKeeper& sendRecord() const { return m_send; }
+    // The mark that keeps entry `index` from being printed this season, empty for none.
+    std::u32string notToSendMark(int index) const;
+    SendMarksShown sendMarks(int index) const;
+    // The record list's menu on entries `indices`; the file is written at once.
+    void setSendMarks(const std::vector<int>& indices, SendAction action);
+    // The record editor moved on from a record whose name or postcode it changed.
+    void recordRenamed(const AddressRecord& before, const AddressRecord& after);
+
 private:
     // Reads the list at `path` as a list of `kind`; false, changing nothing, when it was not read.
     bool readList(std::u32string_view kind, const std::string& path);
@@ -133,6 +161,7 @@ private:
     std::vector<bool> m_printed; // by entry index: printed since the list was read
     std::function<void(const std::string&)> m_listRead;
     std::function<bool(const std::string&)> m_importSettings;
+    SendKeeper m_send;
 };
 
 } // namespace varnel

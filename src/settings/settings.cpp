@@ -61,6 +61,8 @@ void SetNewFileSettings(Settings& s) {
     s.Youshi = U"H";
     // New users get addresses that continue in the next column; files from before the choice keep cutting.
     s.AddrFit = U"Y";
+    // New users keep who got a card beside their list; earlier files keep none until asked to.
+    s.Sousin = U"Y";
 }
 
 } // namespace varnel

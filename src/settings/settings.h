@@ -55,6 +55,8 @@ struct Settings {
     std::u32string AddrFit;                   // "Y": a long address continues in the next column; else cut
     std::u32string SasiBotom;                 // "Y": with the sender boxes, the sender block ends 3 mm above them
     std::array<std::u32string, 4> RecentFile; // newest first; each "kind<TAB>path"
+    std::u32string Sousin;                    // "Y": keep the sent/received record beside the list
+    std::u32string InportBikou;               // import: item number of a notes column (喪中, 送らない, ...)
 
     bool operator==(const Settings&) const = default;
 };
@@ -82,6 +84,8 @@ inline constexpr OwnSettingsField kOwnSettingsFields[] = {
     {8, 2, nullptr, 1, "RecentFile2", "none"},
     {8, 3, nullptr, 2, "RecentFile3", "none"},
     {8, 4, nullptr, 3, "RecentFile4", "none"},
+    {7, 10, &Settings::Sousin, -1, "Sousin", "no sent/received record kept"},
+    {8, 9, &Settings::InportBikou, -1, "InportBikou", "no notes column"},
 };
 inline constexpr int kOwnSettingsFieldsPerLine = 12;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <QUrl>
 
 namespace varnel {
 
@@ -155,6 +157,10 @@ bool QtHost::showMessageOfferingFolder(std::u32string_view text) {
     box.exec();
     resumeBusy();
     return box.clickedButton() == open;
+}
+
+void QtHost::openFolder(const std::string& folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
 
 std::optional<std::string> QtHost::chooseOpenFile(std::u32string_view filter) {

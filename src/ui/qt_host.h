@@ -25,6 +25,7 @@ public:
     void showMessage(std::u32string_view text) override;
     bool askOkCancel(std::u32string_view text) override;
     bool showMessageOfferingFolder(std::u32string_view text) override;
+    void openFolder(const std::string& folder) override;
     std::optional<std::size_t> chooseFromList(std::u32string_view prompt,
                                               const std::vector<std::u32string>& items) override;
     int askThreeButtons(std::u32string_view text, std::u32string_view first, std::u32string_view second,

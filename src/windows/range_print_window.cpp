@@ -48,8 +48,9 @@ int PanelNumber(const QLabel* panel) {
 
 } // namespace
 
-QString RangeProgressText(int n, int m) {
-    return QStringLiteral("%1 / %2 枚目を印刷中").arg(n).arg(m);
+QString RangeProgressText(int n, int m, int passedOver) {
+    return QStringLiteral("%1 / %2 枚目を印刷中").arg(n).arg(m) +
+           QString::fromStdU32String(PassedOverSuffix(passedOver));
 }
 
 RangePrintWindow::RangePrintWindow(PrintRun& run, const AddressBook& book, Host& host, QWidget* parent)
@@ -126,9 +127,12 @@ void RangePrintWindow::comOK_Click() {
     }
     const int first = PanelNumber(m_txtRezokStart);
     const int last = PanelNumber(m_txtRezokEnd);
-    const int cards = last - first + 1;
+    // The records the run passes over are not among the cards it counts.
+    m_passedOver = m_run.passedOverIn(first, last);
+    const int cards = last - first + 1 - m_passedOver;
     if (cards > 1) {
-        m_progress = new QProgressDialog(RangeProgressText(1, cards), QStringLiteral("中止"), 0, cards, this);
+        m_progress =
+            new QProgressDialog(RangeProgressText(1, cards, m_passedOver), QStringLiteral("中止"), 0, cards, this);
         m_progress->setObjectName(QStringLiteral("prgRenzoku"));
         m_progress->setWindowTitle(windowTitle());
         m_progress->setWindowModality(Qt::WindowModal);
@@ -153,7 +157,7 @@ bool RangePrintWindow::cardDone(int done, int total) {
     if (!m_progress)
         return true;
     if (done < total)
-        m_progress->setLabelText(RangeProgressText(done + 1, total));
+        m_progress->setLabelText(RangeProgressText(done + 1, total, m_passedOver));
     // A modal progress dialog takes the user's clicks (and repaints the main window) while it is set.
     m_progress->setValue(done);
     return !m_progress->wasCanceled();

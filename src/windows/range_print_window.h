@@ -48,9 +48,10 @@ private:
     QScrollBar* m_scrRezokStart = nullptr;
     QScrollBar* m_scrRezokEnd = nullptr;
     QProgressDialog* m_progress = nullptr;
+    int m_passedOver = 0;
 };
 
 // The progress caption while card `n` of `m` is printed.
-QString RangeProgressText(int n, int m);
+QString RangeProgressText(int n, int m, int passedOver = 0);
 
 } // namespace varnel

@@ -219,6 +219,9 @@ bool MainWindowBrowseTest::startWindow() {
     m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, Path(m_settingsPath));
     if (!m_window->startUp())
         return false;
+    // Lists are opened where the fixtures lie, and a record beside them would be written into the source
+    // tree; the sent/received record is tested in folders of its own.
+    m_state->settings.Sousin.clear();
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window.get());
 }

@@ -171,6 +171,9 @@ void MainWindowTest::cleanup() {
 bool MainWindowTest::startWindow(PrintTarget* target) {
     m_window = std::make_unique<MainWindow>(*m_state, *m_host, target ? *target : *m_target, Path(m_settingsPath));
     const bool started = m_window->startUp();
+    // Lists are opened where the fixtures lie, and a record beside them would be written into the source
+    // tree; the sent/received record is tested in folders of its own.
+    m_state->settings.Sousin.clear();
     if (started) {
         m_window->show();
         return QTest::qWaitForWindowExposed(m_window.get());

@@ -1,7 +1,9 @@
 // `varnel32 layout` and `varnel32 print` run as a user runs them: output lines, exit codes, the PDF, and a
 // settings file that is read but never written.
+#include "data/send_record.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "text/codec.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -325,6 +327,49 @@ TEST_F(CliTest, PdfIsNeverWrittenOverTheAddressListOrTheSettings) {
     }
     EXPECT_EQ(listBytes, ReadAll(list));
     EXPECT_EQ(QByteArray(), ReadAll(settings()));
+}
+
+TEST_F(CliTest, PrintPassesOverMourningRecordsAndNeverWritesBesideTheList) {
+    using namespace varnel;
+    Settings kept;
+    SetDefaultSettings(kept, 0, 0);
+    kept.Sousin = U"Y";
+    {
+        QFile file(QString::fromStdString(settings()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(SettingsFileBytes(kept)));
+    }
+    ASSERT_TRUE(QDir(QString::fromStdString(path(""))).mkdir(QStringLiteral("list")));
+    const std::string list = path("list/年賀状.csv");
+    ASSERT_TRUE(QFile::copy(QString(VARNEL_FIXTURES) + "/app/five_records.csv", QString::fromStdString(list)));
+    // Record 3 is in mourning this season, whatever day the test runs on.
+    SendRecords marks;
+    marks.addMark(SendKey(U"鈴木一郎", U"345-6789"), SeasonText(SendSeason(Today())), kMarkMourning);
+    {
+        QFile file(QString::fromStdString(path("list/年賀状-送受信.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(SendRecordFileBytes(marks)));
+    }
+    const auto folder = [&] {
+        std::vector<std::pair<QString, QByteArray>> files;
+        const QDir dir(QString::fromStdString(path("list")));
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+            files.emplace_back(name, ReadAll(dir.filePath(name).toStdString()));
+        return files;
+    };
+    const auto before = folder();
+    const std::string out = path("cards.pdf");
+    const RunResult passing = run({"print", "--pdf", out, list});
+    EXPECT_EQ(0, passing.status) << passing.err;
+    EXPECT_EQ(4, PageObjects(ReadAll(out)));
+    EXPECT_NE(std::string::npos, passing.err.find("１件は喪中・送らないの印があるため印刷しません")) << passing.err;
+    EXPECT_EQ(std::string::npos, PdfPageText(out, 3).find("鈴")) << "page 3 is record 4";
+
+    const RunResult all = run({"print", "--all", "--pdf", out, list});
+    EXPECT_EQ(0, all.status) << all.err;
+    EXPECT_EQ(5, PageObjects(ReadAll(out)));
+    EXPECT_EQ("", all.err);
+    EXPECT_EQ(before, folder()) << "the list's folder was changed";
 }
 
 TEST_F(CliTest, LayoutEscapesTabsAndLineBreaksOfSenderLines) {

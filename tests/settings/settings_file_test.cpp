@@ -68,7 +68,7 @@ const std::string kDefaultFile =
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
     "\"\"\r\n"
-    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
@@ -102,7 +102,7 @@ TEST_F(SettingsFileTest, TheNewFileDiffersFromEarlierOnesOnlyInPostcodeDigitsAnd
     EXPECT_EQ(now[2].substr(0, 3), "\"7\"");
     EXPECT_EQ(earlier[2].substr(0, 3), "\"5\"");
     EXPECT_EQ(now[2].substr(3), earlier[2].substr(3));
-    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"\",\"\",\"\"");
+    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"\"");
 
     // An earlier file keeps its five digits and the printer's paper.
     writeBytes(kEarlierDefaultFile);
@@ -111,6 +111,8 @@ TEST_F(SettingsFileTest, TheNewFileDiffersFromEarlierOnesOnlyInPostcodeDigitsAnd
     ASSERT_EQ(InitSettings(s, book, 0, 0, m_path).status, SettingsLoad::Loaded);
     EXPECT_EQ(s.PostNoKeta, U"5");
     EXPECT_EQ(s.Youshi, U"");
+    EXPECT_EQ(s.Sousin, U"") << "an earlier file keeps no sent/received record";
+    EXPECT_EQ(s.InportBikou, U"");
     EXPECT_EQ(fileBytes(), kEarlierDefaultFile);
 }
 
@@ -251,6 +253,8 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     written.Youshi = U"H";
     written.AddrFit = U"Y";
     written.WinHeight = U"6000";
+    written.Sousin = U"Y";
+    written.InportBikou = U"11";
     written.RecentFile = {U"個人連名\t/tmp/a.csv", U"", U"勤務先\t/tmp/\"b\".csv", U""};
     ASSERT_EQ(SaveSettings(written, m_path), kSettingsOk);
 
@@ -260,8 +264,9 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     for (size_t start = 0, end; (end = text.find(U"\r\n", start)) != std::u32string::npos; start = end + 2)
         lines.push_back(text.substr(start, end - start));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[6], U"\"N\",\"\",\"\",\"\",\"6000\",\"\",\"H\",\"Y\",\"\",\"\",\"\",\"\"");
+    EXPECT_EQ(lines[6], U"\"N\",\"\",\"\",\"\",\"6000\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"\"");
     EXPECT_EQ(lines[7].substr(0, 17), U"\"個人連名\t/tmp/a.csv\"");
+    EXPECT_EQ(lines[7].substr(lines[7].size() - 16), U"\"\",\"11\",\"\",\"\",\"\"");
 
     Settings read;
     SetDefaultSettings(read, 0, 0);

@@ -38,6 +38,9 @@ struct MainWindowRig {
         window = std::make_unique<MainWindow>(state, host, target, settingsPath());
         if (!window->startUp())
             return false;
+        // Lists are opened where the fixtures lie, and a record beside them would be written into the source
+        // tree; the sent/received record is tested in folders of its own.
+        state.settings.Sousin.clear();
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
     }
