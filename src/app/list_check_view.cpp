@@ -240,8 +240,13 @@ void ListCheckView::cardShown() {
             problems = m_cache.problems(book, index, m_state.settings);
         }
     }
-    const QString summary = Q(ProblemSummary(problems));
-    const QString count = problems.empty() ? QString() : summary.mid(Q(problems.front().message).size());
+    const QString problemText = Q(ProblemSummary(problems));
+    const QString count = problems.empty() ? QString() : problemText.mid(Q(problems.front().message).size());
+    // A record that gets no card this year says so before anything else.
+    const QString mark = m_markOf && book.hasCurrentRecord() ? m_markOf(book.currentIndex()) : QString();
+    const QString summary = mark.isEmpty()          ? problemText
+                            : problemText.isEmpty() ? mark
+                                                    : mark + QStringLiteral("　") + problemText;
     static_cast<StatusLine*>(m_labCheck)->setSummary(summary, count);
     std::vector<QRectF> marks;
     for (const ListProblem& p : problems) {

@@ -88,6 +88,8 @@ public:
     void cardShown();
     // For the record list: the first problem of entry `index` with how many more, or empty.
     QString problemOf(int index);
+    // The mark the line begins with for entry `index` ("喪中（２０２７年）"), empty for none.
+    void setMarkOf(std::function<QString(int)> markOf) { m_markOf = std::move(markOf); }
     // 一覧のチェック: the window over the whole list; `goTo` receives the entry chosen there.
     void showCheckWindow(QWidget* parent, const std::function<void(int)>& goTo);
 
@@ -98,6 +100,7 @@ private:
     RecordProblemCache m_cache;
     QLabel* m_labCheck = nullptr;
     CutMarks* m_marks = nullptr;
+    std::function<QString(int)> m_markOf;
 };
 
 // Where the bar under a cut field's column goes, in twips; empty for a field without a column.

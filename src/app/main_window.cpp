@@ -224,6 +224,17 @@ void MainWindow::buildControls() {
     m_check = new ListCheckView(m_state, m_host, *m_picture, client);
     m_clientLayout->addWidget(m_check->statusLine());
     m_list->model().setProblemCheck([this](int index) { return m_check->problemOf(index); });
+    // With the record kept (Sousin "Y"), its marks in the list and on the line under the card.
+    m_list->model().setSendMarks([this] { return m_run.sendRecord().active(); },
+                                 [this](int index) { return m_run.sendMarks(index); });
+    m_check->setMarkOf([this](int index) {
+        return QString::fromStdU32String(NotToSendCaption(m_run.notToSendMark(index), m_run.sendRecord().season()));
+    });
+    connect(m_list, &RecordListPanel::sendMarksChosen, this, [this](const QList<int>& rows, SendAction action) {
+        m_run.setSendMarks(std::vector<int>(rows.begin(), rows.end()), action);
+        m_check->cardShown();
+        refreshCounters();
+    });
 
     // The grey-over-white rule under the menu bar runs over the picture's top edge.
     client->setTopRule(EtchedRule(client, "linTop", 0, 0, client->width()));
@@ -538,6 +549,8 @@ void MainWindow::menHensyu_Click() {
         m_state.book, m_host, [this](int index) { m_run.ShowCard(index); }, this);
     window.setPostcodes(&m_state.postcodes);
     window.editor().setRecordDeleted([this](int index) { m_run.recordDeleted(index); });
+    window.editor().setRecordRenamed(
+        [this](const AddressRecord& before, const AddressRecord& after) { m_run.recordRenamed(before, after); });
     window.load();
     window.exec();
     refreshCounters();

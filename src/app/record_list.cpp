@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -84,6 +85,12 @@ void RecordListModel::setProblemCheck(std::function<QString(int)> problem) {
     refresh();
 }
 
+void RecordListModel::setSendMarks(std::function<bool()> kept, std::function<SendMarksShown(int)> marks) {
+    m_sendKept = std::move(kept);
+    m_sendMarks = std::move(marks);
+    refresh();
+}
+
 int RecordListModel::bookRows() const {
     if (!m_book.RecordCount.isSet())
         return 0;
@@ -114,6 +121,24 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
         return {};
     const int row = index.row();
     const AddressRecord& r = m_book.entry(row);
+    const bool sendColumn = index.column() >= ColMark && index.column() <= ColLastSeason;
+    if (sendColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+        if (!m_sendMarks)
+            return {};
+        const SendMarksShown marks = m_sendMarks(row);
+        if (role == Qt::ToolTipRole)
+            return index.column() == ColSent && marks.sent ? Q(marks.sentDay) : QVariant();
+        switch (index.column()) {
+        case ColMark:
+            return Q(marks.mark);
+        case ColSent:
+            return marks.sent ? QStringLiteral("出") : QString();
+        case ColReceived:
+            return marks.received ? QStringLiteral("受") : QString();
+        default:
+            return Q(marks.lastSeason);
+        }
+    }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ColPrinted:
@@ -139,7 +164,7 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     } else if (role == Qt::TextAlignmentRole) {
         if (index.column() == ColNumber)
             return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (index.column() == ColPrinted || index.column() == ColProblem)
+        if (index.column() == ColPrinted || index.column() == ColProblem || sendColumn)
             return int(Qt::AlignCenter);
     } else if (role == Qt::FontRole && row == m_book.currentIndex()) {
         QFont bold;
@@ -163,6 +188,14 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("〒");
     case ColAddr1:
         return QStringLiteral("住所1");
+    case ColMark:
+        return QStringLiteral("印");
+    case ColSent:
+        return QStringLiteral("出");
+    case ColReceived:
+        return QStringLiteral("受");
+    case ColLastSeason:
+        return QStringLiteral("前年");
     case ColProblem:
         return QStringLiteral("問題");
     }
@@ -223,7 +256,8 @@ RecordListPanel::RecordListPanel(const AddressBook& book, std::function<bool(int
     m_lstRecords->setObjectName(QStringLiteral("lstRecords"));
     m_lstRecords->setModel(&m_filter);
     m_lstRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be chosen for the marks menu; a click still makes its row the current record.
+    m_lstRecords->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstRecords->setWordWrap(false);
     m_lstRecords->setTabKeyNavigation(false);
@@ -241,13 +275,53 @@ RecordListPanel::RecordListPanel(const AddressBook& book, std::function<bool(int
                           metrics.horizontalAdvance(QStringLiteral("山田　太郎")) + pad,
                           metrics.horizontalAdvance(QStringLiteral("000-0000")) + pad,
                           120,
+                          metrics.horizontalAdvance(QStringLiteral("喪中")) + pad,
+                          metrics.horizontalAdvance(QStringLiteral("出")) + pad,
+                          metrics.horizontalAdvance(QStringLiteral("受")) + pad,
+                          metrics.horizontalAdvance(QStringLiteral("前年")) + pad,
                           metrics.horizontalAdvance(QStringLiteral("問題")) + pad};
     for (int c = 0; c < RecordListModel::ColumnCount; ++c)
         header->resizeSection(c, widths[c]);
     header->setSectionResizeMode(RecordListModel::ColName, QHeaderView::Stretch);
     header->setSectionResizeMode(RecordListModel::ColAddr1, QHeaderView::Stretch);
     m_lstRecords->setColumnHidden(RecordListModel::ColProblem, true);
+    for (int c = RecordListModel::ColMark; c <= RecordListModel::ColLastSeason; ++c)
+        m_lstRecords->setColumnHidden(c, true);
     layout->addWidget(m_lstRecords, 1);
+
+    m_menMarks = new QMenu(this);
+    m_menMarks->setObjectName(QStringLiteral("menMarks"));
+    const struct {
+        const char* name;
+        QString caption;
+        SendAction action;
+    } items[] = {
+        {"menMourning", QStringLiteral("喪中（今年は出さない）"), SendAction::Mourning},
+        {"menStop", QStringLiteral("今後は出さない"), SendAction::Stop},
+        {"menReceived", QStringLiteral("受け取った"), SendAction::Received},
+        {"menClearMarks", QStringLiteral("印を消す"), SendAction::Clear},
+    };
+    for (const auto& item : items) {
+        QAction* action = m_menMarks->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        const SendAction chosen = item.action;
+        connect(action, &QAction::triggered, this, [this, chosen] {
+            const QList<int> rows = chosenRecords();
+            if (!rows.isEmpty())
+                emit sendMarksChosen(rows, chosen);
+        });
+    }
+    m_lstRecords->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lstRecords, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!m_model.hasSendMarks())
+            return;
+        // A click of the right button on a row outside the chosen ones chooses that row alone.
+        const QModelIndex under = m_lstRecords->indexAt(at);
+        if (under.isValid() && !m_lstRecords->selectionModel()->isRowSelected(under.row(), {}))
+            m_lstRecords->selectRow(under.row());
+        if (!chosenRecords().isEmpty())
+            m_menMarks->popup(m_lstRecords->viewport()->mapToGlobal(at));
+    });
 
     // Wide enough for every column at its starting width.
     setMinimumWidth(370);
@@ -273,12 +347,22 @@ QList<int> RecordListPanel::shownRecords() const {
     return rows;
 }
 
+QList<int> RecordListPanel::chosenRecords() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_lstRecords->selectionModel()->selectedRows())
+        rows.push_back(m_filter.mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void RecordListPanel::refresh() {
     // A hidden list is brought up to date when it is shown again; a range run refreshes after every card.
     if (isHidden())
         return;
     m_model.refresh();
     m_lstRecords->setColumnHidden(RecordListModel::ColProblem, !m_model.hasProblemCheck());
+    for (int c = RecordListModel::ColMark; c <= RecordListModel::ColLastSeason; ++c)
+        m_lstRecords->setColumnHidden(c, !m_model.hasSendMarks());
     showCurrentRecord();
 }
 
@@ -297,7 +381,11 @@ void RecordListPanel::showCurrentRecord() {
         m_lstRecords->clearSelection();
         return;
     }
-    m_lstRecords->setCurrentIndex(shown);
+    // Rows chosen together for the marks menu stay chosen while the current record is one of them.
+    if (m_lstRecords->selectionModel()->isRowSelected(shown.row(), {}))
+        m_lstRecords->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+    else
+        m_lstRecords->setCurrentIndex(shown);
     m_lstRecords->scrollTo(shown);
 }
 

@@ -3,6 +3,8 @@
 // was read. Choosing a row makes that record the current one; the window does the moving.
 #pragma once
 
+#include "run/print_run.h"
+
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <functional>
 
 class QLineEdit;
+class QMenu;
 class QTableView;
 
 namespace varnel {
@@ -29,7 +32,19 @@ class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { ColPrinted, ColNumber, ColName, ColPostNo, ColAddr1, ColProblem, ColumnCount };
+    enum Column {
+        ColPrinted,
+        ColNumber,
+        ColName,
+        ColPostNo,
+        ColAddr1,
+        ColMark,
+        ColSent,
+        ColReceived,
+        ColLastSeason,
+        ColProblem,
+        ColumnCount
+    };
 
     // `printed(index)`: whether entry `index` has been printed in this run.
     RecordListModel(const AddressBook& book, std::function<bool(int)> printed, QObject* parent = nullptr);
@@ -38,6 +53,9 @@ public:
     // the description as its tip. The problem column shows only once such a check is set.
     void setProblemCheck(std::function<QString(int)> problem);
     bool hasProblemCheck() const { return bool(m_problem); }
+    // The sent/received marks of entry `index` (印, 出, 受, 前年); the columns show while `kept()` holds.
+    void setSendMarks(std::function<bool()> kept, std::function<SendMarksShown(int)> marks);
+    bool hasSendMarks() const { return m_sendKept && m_sendKept(); }
 
     // Takes the book as it is now: its record count, its records, the current record and the marks.
     void refresh();
@@ -55,6 +73,8 @@ private:
     const AddressBook& m_book;
     std::function<bool(int)> m_printed;
     std::function<QString(int)> m_problem;
+    std::function<bool()> m_sendKept;
+    std::function<SendMarksShown(int)> m_sendMarks;
     int m_rows = 0;
 };
 
@@ -84,6 +104,11 @@ public:
     QTableView* table() const { return m_lstRecords; }
     // The records the search leaves, as 0-based entry indices in list order.
     QList<int> shownRecords() const;
+    // The chosen (selected) rows as 0-based entry indices, in list order.
+    QList<int> chosenRecords() const;
+    // The menu the table offers on its chosen rows while the marks are kept: 喪中（今年は出さない）,
+    // 今後は出さない, 受け取った, 印を消す.
+    QMenu* marksMenu() const { return m_menMarks; }
 
     // Takes the book as it is now and marks its current record in the table; nothing while the panel is
     // hidden (call it again once shown).
@@ -92,6 +117,8 @@ public:
 signals:
     // A row was clicked or confirmed with Enter; the index is the record's 0-based entry index.
     void recordChosen(int index);
+    // An item of the marks menu was chosen for these 0-based entry indices.
+    void sendMarksChosen(const QList<int>& indices, varnel::SendAction action);
 
 private:
     void chooseRow(const QModelIndex& proxyIndex);
@@ -101,6 +128,7 @@ private:
     RecordFilterModel m_filter;
     QLineEdit* m_txtSearch = nullptr;
     QTableView* m_lstRecords = nullptr;
+    QMenu* m_menMarks = nullptr;
 };
 
 } // namespace varnel

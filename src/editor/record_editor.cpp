@@ -1,5 +1,6 @@
 #include "editor/record_editor.h"
 
+#include "data/send_record.h"
 #include "editor/address_file_save.h"
 #include "host/host.h"
 #include "run/print_run.h"
@@ -110,6 +111,8 @@ void RecordEditor::showCurrentRecord() {
     if (index < 0)
         return;
     m_boxes = m_book.entry(index);
+    m_shownRecord = m_boxes;
+    m_shownIndex = index;
     refilled();
 }
 
@@ -119,7 +122,20 @@ void RecordEditor::emptyBoxes(bool enabled) {
     const int index = editedIndex();
     if (index >= 0)
         m_book.entry(index) = m_boxes;
+    m_shownRecord = m_boxes;
+    m_shownIndex = index;
     refilled();
+}
+
+void RecordEditor::leaveRecord() {
+    const int index = editedIndex();
+    if (!m_renamed || index < 0 || index != m_shownIndex)
+        return;
+    const AddressRecord& now = m_book.entry(index);
+    const SendKey before(m_shownRecord);
+    if (!before.empty() && before != SendKey(now))
+        m_renamed(m_shownRecord, now);
+    m_shownRecord = now;
 }
 
 void RecordEditor::refilled() {
@@ -128,11 +144,13 @@ void RecordEditor::refilled() {
 }
 
 void RecordEditor::Top() {
+    leaveRecord();
     m_now = m_last > 0 ? 1 : 0;
     showCurrentRecord();
 }
 
 void RecordEditor::PrevRec() {
+    leaveRecord();
     if (m_now > 1)
         --m_now;
     else
@@ -141,6 +159,7 @@ void RecordEditor::PrevRec() {
 }
 
 void RecordEditor::NextRec() {
+    leaveRecord();
     if (m_last > m_now)
         ++m_now;
     else
@@ -149,6 +168,7 @@ void RecordEditor::NextRec() {
 }
 
 void RecordEditor::Last() {
+    leaveRecord();
     m_now = m_last;
     showCurrentRecord();
 }
@@ -159,6 +179,7 @@ void RecordEditor::Add() {
         m_host.showMessage(kTooManyRecordsMessage);
         return;
     }
+    leaveRecord();
     ++m_last;
     m_now = m_last;
     emptyBoxes(true);
@@ -172,6 +193,8 @@ void RecordEditor::Del() {
     }
     if (!m_host.askOkCancel(kDeleteQuestion))
         return;
+    // A deleted person's history stays under the name and postcode it had, for when they come back.
+    m_shownIndex = -1;
     for (int i = index; i + 1 < m_last; ++i)
         m_book.entry(i) = m_book.entry(i + 1);
     --m_last;
@@ -205,6 +228,7 @@ void RecordEditor::Close() {
     if (m_closed)
         return;
     m_closed = true;
+    leaveRecord();
     m_book.NowCount.setPlain(m_now);
     m_book.RecordCount.setPlain(m_last);
     if (m_showCard && (m_now > 0 || m_emptiedByDelete))

@@ -61,6 +61,12 @@ public:
     // Told the index of a record just deleted, so that what others keep by record (the marks of records
     // printed in this run) moves up with the records after it.
     void setRecordDeleted(std::function<void(int index)> deleted) { m_deleted = std::move(deleted); }
+    // Told, as the editor moves on from a record or closes, that the record's name or postcode is no longer
+    // what it was when it was shown, so that what is kept by name and postcode (the sent/received record)
+    // can follow it.
+    void setRecordRenamed(std::function<void(const AddressRecord& before, const AddressRecord& after)> renamed) {
+        m_renamed = std::move(renamed);
+    }
     // Called whenever the boxes must show boxes() again (a record shown, added or deleted).
     void setBoxesRefilled(std::function<void()> refilled) { m_refilled = std::move(refilled); }
 
@@ -98,6 +104,8 @@ private:
     void showCurrentRecord();
     void emptyBoxes(bool enabled);
     void refilled();
+    // The editor leaves the record it shows: a changed name or postcode is told.
+    void leaveRecord();
 
     AddressBook& m_book;
     Host& m_host;
@@ -105,6 +113,10 @@ private:
     std::function<void(int)> m_showCard;
     std::function<void()> m_refilled;
     std::function<void(int)> m_deleted;
+    std::function<void(const AddressRecord&, const AddressRecord&)> m_renamed;
+    // The record as it was shown, and its index (-1 for none), to tell a renamed record when leaving it.
+    AddressRecord m_shownRecord;
+    int m_shownIndex = -1;
     int m_now = 0;
     int m_last = 0;
     AddressRecord m_boxes;

@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "text/codec.h"
+#include "text/conversion.h"
 
 #include <utility>
 
@@ -36,6 +37,16 @@ std::u32string SendRecordUnreadableMessage(const std::string& path) {
     return U"送受信の記録として読めないため、このファイルは読み込まず、上書きもしません。"
            U"印はこのプログラムを終了するまで残ります。\n" +
            FromUtf8(path);
+}
+
+std::u32string NotToSendCaption(std::u32string_view mark, int season) {
+    if (mark.empty())
+        return {};
+    if (mark == std::u32string(1, kMarkMourning))
+        return U"喪中（" + HanToZen(SeasonText(season)) + U"年）";
+    if (mark == std::u32string(1, kMarkStop))
+        return U"送らない";
+    return std::u32string(mark) + U"（備考）";
 }
 
 SendKeeper::SendKeeper(Host& host) : m_host(host), m_today(&Today) {}

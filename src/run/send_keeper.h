@@ -25,6 +25,9 @@ struct SendMarksShown {
     std::u32string lastSeason; // last season's marks
 };
 
+// The mark as the line under the card shows it: "喪中（２０２７年）", "送らない", or a notes word with "（備考）".
+std::u32string NotToSendCaption(std::u32string_view mark, int season);
+
 class SendKeeper {
 public:
     explicit SendKeeper(Host& host);

@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "data/file_io.h"
+#include "editor/record_editor.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
 #include "support/journal_target.h"
@@ -237,6 +238,33 @@ TEST_F(SendRecordRunTest, APipeOrAFolderWithTheFilesNameIsNeitherReadNorReplaced
         if (!pipe)
             EXPECT_TRUE(fs::is_empty(s.record));
     }
+}
+
+TEST_F(SendRecordRunTest, AnEditedNameTakesItsHistoryAndADeletedRecordLeavesIt) {
+    WriteText(s.record, U"\"送受信記録\",\"1\"\r\n\"2026\",\"山田太郎\",\"1234567\",\"出受\",\"2025-12-20\"\r\n"
+                        U"\"2027\",\"鈴木一郎\",\"3456789\",\"喪\",\"\"\r\n");
+    s.open();
+    RecordEditor editor(s.state.book, s.host);
+    editor.setRecordRenamed(
+        [&](const AddressRecord& before, const AddressRecord& after) { s.run.recordRenamed(before, after); });
+    editor.Open();
+    editor.boxChanged(EditField::Name, U"山田　太朗");
+    editor.userEdited();
+    EXPECT_EQ(ToUtf8(s.onFile().marks(key(1), U"2026")), "") << "nothing moves before the editor moves on";
+    s.host.expectMessage(SendRecordWrittenMessage(s.record));
+    editor.NextRec();
+    const SendRecords moved = s.onFile();
+    EXPECT_EQ(ToUtf8(moved.marks(SendKey(U"山田太朗", U"1234567"), U"2026")), "出受");
+    EXPECT_EQ(moved.marks(SendKey(U"山田太郎", U"1234567"), U"2026"), U"");
+    EXPECT_EQ(ToUtf8(s.run.sendMarks(0).lastSeason), "出受");
+
+    // Record 3 deleted: its lines stay for when the person comes back.
+    editor.NextRec();
+    s.host.expectQuestion(kDeleteQuestion, true);
+    editor.Del();
+    s.host.expectMessage(kUnsavedEditsMessage);
+    editor.Close();
+    EXPECT_EQ(ToUtf8(s.onFile().marks(SendKey(U"鈴木一郎", U"345-6789"), U"2027")), "喪");
 }
 
 TEST(SendRecordRun, AReadOnlyFolderIsSaidOnceAndTheMarksStayForTheRun) {
