@@ -1,11 +1,13 @@
 // Range printing as the user runs it: a list of 100 records open in the main window, the range window's ＯＫ
 // printing every card as its own PDF file in a fresh folder, with the progress dialog, the card and the
-// counters following each card.
+// counters following each card; once without the sent/received record, once keeping it (every card sets 出
+// and the record file is written when the range has ended).
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
 #include "data/address_book.h"
 #include "host/host.h"
+#include "run/print_run.h"
 #include "windows/range_print_window.h"
 
 #include "offscreen_main.h"
@@ -52,7 +54,7 @@ bool WriteList(const QString& path) {
     return true;
 }
 
-void BM_RangeTo100PdfFiles(benchmark::State& state) {
+void RunRangeTo100PdfFiles(benchmark::State& state, bool keepRecord) {
     QTemporaryDir dir;
     const QString list = QDir(dir.path()).filePath(QStringLiteral("list.csv"));
     if (!WriteList(list)) {
@@ -68,8 +70,11 @@ void BM_RangeTo100PdfFiles(benchmark::State& state) {
         QuietHost host;
         PdfFolderTarget target(host, folder);
         MainWindow window(*programState, host, target, settingsPath);
-        const bool ready = window.startUp() &&
-                           window.printRun().OpenAddressFileAt(file_kind::Kojin, QFile::encodeName(list).toStdString());
+        const bool started = window.startUp();
+        programState->settings.Sousin = keepRecord ? U"Y" : U"";
+        QFile::remove(QDir(dir.path()).filePath(QStringLiteral("list-送受信.csv")));
+        const bool ready =
+            started && window.printRun().OpenAddressFileAt(file_kind::Kojin, QFile::encodeName(list).toStdString());
         if (!ready) {
             state.SkipWithError("list not opened");
             break;
@@ -86,10 +91,22 @@ void BM_RangeTo100PdfFiles(benchmark::State& state) {
             state.SkipWithError("not every card was printed");
             break;
         }
+        if (keepRecord && window.printRun().sendRecord().records().size() != size_t(kCards)) {
+            state.SkipWithError("the record does not hold every card");
+            break;
+        }
         state.ResumeTiming();
     }
 }
+void BM_RangeTo100PdfFiles(benchmark::State& state) {
+    RunRangeTo100PdfFiles(state, false);
+}
 BENCHMARK(BM_RangeTo100PdfFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RangeTo100PdfFilesKeepingTheRecord(benchmark::State& state) {
+    RunRangeTo100PdfFiles(state, true);
+}
+BENCHMARK(BM_RangeTo100PdfFilesKeepingTheRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "data/address_book.h"
 #include "data/file_io.h"
-#include "data/list_source.h"
 #include "data/import_headings.h"
+#include "data/list_source.h"
 #include "data/quoted_items.h"
 #include "settings/settings.h"
 #include "text/codec.h"
@@ -245,11 +245,11 @@ ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const
     std::u32string text;
     const bool perLine = ReadsRecordPerLine(kind, settings);
     if (!ReadListText(path, text))
-        return ReadAddressRecordsFromFile(path, kind, settings.InportCols, perLine);
+        return ReadAddressRecordsFromFile(path, kind, settings.InportCols, perLine, settings.InportBikou);
     const std::u32string_view toRead = TextToRead(text, kind, settings);
     if (textOut)
         *textOut = toRead;
-    return ReadAddressRecords(toRead, kind, settings.InportCols, perLine);
+    return ReadAddressRecords(toRead, kind, settings.InportCols, perLine, settings.InportBikou);
 }
 
 std::u32string LayoutQuestion(const LayoutFinding& f) {

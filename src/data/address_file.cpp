@@ -115,9 +115,10 @@ struct ImportMapping {
     int itemsPerRecord = 0;
     std::vector<int> slotOfItem; // by item number, 1 to itemsPerRecord: the slot, or -1 when no field reads it
     int slots = 0;
+    int notesSlot = -1; // the notes item's slot, shared with a field that reads the same item
 };
 
-ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols) {
+ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols, std::u32string_view notesItem) {
     ImportMapping m;
     m.itemsPerRecord = InportFirstItem(cols[7]);
     m.slotOfItem.assign(size_t(std::max(m.itemsPerRecord, 0)) + 1, -1);
@@ -134,6 +135,12 @@ ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols) {
     if (!name.empty())
         m.givenSlots.assign(name.begin() + 1, name.end());
     m.givenSlots.insert(m.givenSlots.end(), m.slotsOf[kGivenTarget].begin(), m.slotsOf[kGivenTarget].end());
+    const int notes = InportFirstItem(notesItem);
+    if (notes >= 1 && notes <= m.itemsPerRecord) {
+        if (m.slotOfItem[size_t(notes)] < 0)
+            m.slotOfItem[size_t(notes)] = m.slots++;
+        m.notesSlot = m.slotOfItem[size_t(notes)];
+    }
     return m;
 }
 
@@ -184,6 +191,8 @@ void ComposeImportRecord(const ImportMapping& m, const std::vector<std::u32strin
     else if (t.size() >= 2)
         r.Name += t;
     AlignJointNameWithGivenName(r.Renmei, t.empty() ? 0 : surname);
+    if (m.notesSlot >= 0)
+        r.Bikou = values[size_t(m.notesSlot)];
     const std::u32string postNoRead = r.PostNo;
     BringToCardWidths(r);
     MendImportedPostNo(r, postNoRead);
@@ -230,10 +239,11 @@ int StandardItemCount(std::u32string_view kind) {
 }
 
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
-                              const std::array<std::u32string, 9>& inportCols, bool recordPerLine) {
+                              const std::array<std::u32string, 9>& inportCols, bool recordPerLine,
+                              std::u32string_view notesItem) {
     ReadResult result;
     const bool isImport = kind == file_kind::Inport;
-    const ImportMapping mapping = isImport ? MakeImportMapping(inportCols) : ImportMapping{};
+    const ImportMapping mapping = isImport ? MakeImportMapping(inportCols, notesItem) : ImportMapping{};
     std::vector<std::u32string> values(size_t(mapping.slots));
     std::u32string scratch;
     QuotedItemReader reader(text);
@@ -262,14 +272,15 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
 }
 
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
-                                      const std::array<std::u32string, 9>& inportCols, bool recordPerLine) {
+                                      const std::array<std::u32string, 9>& inportCols, bool recordPerLine,
+                                      std::u32string_view notesItem) {
     const ListSource source = ReadListSource(path);
     if (source.error == kAddrOk)
-        return ReadAddressRecords(source.text, kind, inportCols, recordPerLine);
+        return ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem);
     if (source.truncated) {
         // A long list of ordinary records passes the record limit well inside the part that was read; say so
         // rather than call it unreadable.
-        ReadResult head = ReadAddressRecords(source.text, kind, inportCols, recordPerLine);
+        ReadResult head = ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem);
         if (head.status == ReadStatus::RecordLimit)
             return head;
     }
@@ -335,7 +346,8 @@ WriteStatus WriteAddressFile(const AddressBook& book, int count, const std::stri
 std::u32string ReadErrorMessage(int error) {
     switch (error) {
     case kAddrNotText:
-        return U"ファイルの文字コードを読み取れませんでした。UTF-8の印の後に、UTF-8でもShift-JISでもない文字があります。" +
+        return U"ファイルの文字コードを読み取れませんでした。UTF-8の印の後に、UTF-8でもShift-"
+               U"JISでもない文字があります。" +
                PlainNumberText(error);
     case kAddrWorkbookTooLarge:
         return U"表計算ファイルが大きすぎます。" + PlainNumberText(error);

@@ -43,10 +43,13 @@ int StandardItemCount(std::u32string_view kind);
 // `recordPerLine` (a list under a header line) takes one record from each line that holds an item: a short
 // line as if its missing items were empty, a long one without the items past the record; otherwise records
 // follow each other whatever the lines.
+// An import also reads the item `notesItem` names (InportBikou) into Bikou, for the marks a note may hold.
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
-                              const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false);
+                              const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
+                              std::u32string_view notesItem = {});
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
-                                      const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false);
+                                      const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
+                                      std::u32string_view notesItem = {});
 
 // A good read into the book: entries 0..n-1 overwritten, the counters start a new print run.
 void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& records);

@@ -186,9 +186,10 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
             return OpenAddressFileAt(file_kind::Inport, path);
         }
         kind = list->kind;
-        read = ReadAddressRecords(list->text, kind, m_settings.InportCols, list->recordPerLine);
+        read = ReadAddressRecords(list->text, kind, m_settings.InportCols, list->recordPerLine, m_settings.InportBikou);
     } else {
-        read = ReadAddressRecordsFromFile(path, kind, m_settings.InportCols, ReadsRecordPerLine(kind, m_settings));
+        read = ReadAddressRecordsFromFile(path, kind, m_settings.InportCols, ReadsRecordPerLine(kind, m_settings),
+                                          m_settings.InportBikou);
     }
     switch (read.status) {
     case ReadStatus::Ok:

@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "settings/settings.h"
+#include "text/number_text.h"
 #include "ui/window_geometry.h"
 
 #include <QCheckBox>
@@ -34,9 +35,11 @@ QLabel* TextPanel(QWidget* parent, const char* name, const QString& text, double
 
 // The designed window, then the sample controls below it.
 constexpr double kDesignedWidth = 5364;
-constexpr double kDesignedHeight = 5868;
-constexpr double kSampleButtonsTop = 5892;
-constexpr double kUnusedTop = 6300;
+// The notes row under the items per record pushes the note and everything below it down by one row.
+constexpr double kNotesRow = 336;
+constexpr double kDesignedHeight = 5868 + kNotesRow;
+constexpr double kSampleButtonsTop = 5892 + kNotesRow;
+constexpr double kUnusedTop = 6300 + kNotesRow;
 constexpr double kUnusedHeight = 420;
 constexpr double kSampleTableTop = kUnusedTop + kUnusedHeight + 48;
 constexpr double kSampleTableHeight = 2316;
@@ -61,7 +64,7 @@ ImportSettingsWindow::ImportSettingsWindow(Settings& settings, Host& host, QWidg
     connect(comCancel, &QPushButton::clicked, this, &ImportSettingsWindow::comCancel_Click);
 
     auto* ssFrame2 = PlaceControl(new QGroupBox(QStringLiteral("インポートの設定（入力ファイルの形式指定）"), this),
-                                  "SSFrame2", 96, 432, 5172, 5364);
+                                  "SSFrame2", 96, 432, 5172, 5364 + kNotesRow);
     TextPanel(ssFrame2, "SSPanel1",
               QStringLiteral("入力ファイルが標準ﾌｫｰﾏｯﾄ以外の場合ｲﾝﾎﾟｰﾄ機能によりデータの変換処理をサポートします。"),
               144, 288, 4788, 468);
@@ -69,7 +72,8 @@ ImportSettingsWindow::ImportSettingsWindow(Settings& settings, Host& host, QWidg
               264);
     TextPanel(ssFrame2, "SSPanel18(1)", QStringLiteral("※ﾌｫｰﾏｯﾄの変更が無ければ一度の設定でＯＫ。"), 336, 960, 4548,
               264);
-    auto* frmSyudo = PlaceControl(new QGroupBox(QStringLiteral("設定"), ssFrame2), "frmSyudo", 96, 1200, 4980, 4044);
+    auto* frmSyudo =
+        PlaceControl(new QGroupBox(QStringLiteral("設定"), ssFrame2), "frmSyudo", 96, 1200, 4980, 4044 + kNotesRow);
     buildRows(frmSyudo);
     buildSampleControls();
 
@@ -99,8 +103,18 @@ void ImportSettingsWindow::buildRows(QWidget* frame) {
     rule->setFrameStyle(QFrame::HLine | QFrame::Plain);
     rule->setStyleSheet(QStringLiteral("color: #808080"));
     rule->setGeometry(TwipsToPixels(360), TwipsToPixels(3120), TwipsToPixels(4560) - TwipsToPixels(360), 1);
+    // The notes item: its words (喪中, 送らない, ...) keep a card from being printed this year.
+    TextPanel(frame, "labInportBikou", QStringLiteral("備考の項目番号："), 384, 3528, 2196, 276);
+    m_txtBikou = PlaceControl(new QLineEdit(frame), "txtInportBikou", 2664, 3528, 588, 276);
+    m_txtBikou->setAlignment(Qt::AlignCenter);
+    m_scrBikou = PlaceControl(new QScrollBar(Qt::Horizontal, frame), "scrInportBikou", 3432, 3552, 972, 252);
+    m_scrBikou->setRange(0, kInportMaximum);
+    m_scrBikou->setSingleStep(1);
+    m_scrBikou->setPageStep(10);
+    connect(m_scrBikou, &QScrollBar::valueChanged, this, [this](int v) { m_txtBikou->setText(Q(InportPanelText(v))); });
+    connect(m_txtBikou, &QLineEdit::editingFinished, this, [this] { bikouTyped(); });
     TextPanel(frame, "labInport(8)", QStringLiteral("項目番号が「ｽﾍﾟｰｽ」の時、その項目は読み込み対象外となります。"),
-              144, 3552, 4692, 396);
+              144, 3552 + kNotesRow, 4692, 396);
 }
 
 void ImportSettingsWindow::buildSampleControls() {
@@ -130,6 +144,17 @@ void ImportSettingsWindow::load() {
         m_panel[size_t(column)]->setText(Q(stored));
     }
     m_chkInportHeader->setChecked(m_settings.InportHeader == U"Y");
+    m_scrBikou->setValue(InportValueOfText(m_settings.InportBikou));
+    m_txtBikou->setText(Q(m_settings.InportBikou));
+}
+
+void ImportSettingsWindow::bikouTyped() {
+    if (!m_txtBikou->isModified())
+        return;
+    m_txtBikou->setModified(false);
+    const int value = TypedInportValue(m_txtBikou->text().toStdU32String()).value_or(m_scrBikou->value());
+    m_scrBikou->setValue(value);
+    m_txtBikou->setText(Q(InportPanelText(value)));
 }
 
 void ImportSettingsWindow::scrInport_Change(int column, int value) {
@@ -178,6 +203,7 @@ void ImportSettingsWindow::comOK_Click() {
     // A number still being typed counts, as leaving the panel would have made it count.
     for (int column = 0; column < kInportColumns; ++column)
         panelTyped(column);
+    bikouTyped();
     switch (CheckInportOk(values())) {
     case InportOk::Refuse:
         m_host.showMessage(kInportRequiredMessage);
@@ -191,6 +217,7 @@ void ImportSettingsWindow::comOK_Click() {
     for (size_t c = 0; c < size_t(kInportColumns); ++c)
         m_settings.InportCols[c] = m_panel[c]->text().toStdU32String();
     m_settings.InportHeader = m_chkInportHeader->isChecked() ? U"Y" : U"";
+    m_settings.InportBikou = m_txtBikou->text().toStdU32String();
     accept();
 }
 
@@ -246,6 +273,7 @@ void ImportSettingsWindow::showSample(const InportSample& sample) {
         }
     }
     m_headerColumns = sample.lines.empty() ? std::nullopt : InportValuesFromHeader(sample.lines.front());
+    m_headerCells = sample.lines.empty() ? std::vector<std::u32string>() : sample.lines.front();
     m_comMidasi->setEnabled(m_headerColumns.has_value());
     m_labFusiyou->clear();
 }
@@ -257,7 +285,18 @@ void ImportSettingsWindow::comMidasi_Click() {
         setItems(c, c == 7 ? InportItems{m_headerColumns->values[7]} : m_headerColumns->joins[size_t(c)]);
     // A sample whose first line names the columns is a list with a header line.
     m_chkInportHeader->setChecked(true);
-    m_labFusiyou->setText(Q(UnusedHeadingsLine(m_headerColumns->unused)));
+    // The first notes column (備考, メモ, ...) is read for its marks, so it is not among those left out.
+    const InportItems& notes = m_headerColumns->fields[size_t(ImportField::Notes)];
+    const int notesItem = notes.empty() ? 0 : notes.front();
+    m_scrBikou->setValue(notesItem);
+    m_txtBikou->setText(Q(InportPanelText(notesItem)));
+    std::vector<std::u32string> unused = m_headerColumns->unused;
+    if (notesItem > 0 && size_t(notesItem) <= m_headerCells.size()) {
+        const auto it = std::find(unused.begin(), unused.end(), Trim(m_headerCells[size_t(notesItem) - 1]));
+        if (it != unused.end())
+            unused.erase(it);
+    }
+    m_labFusiyou->setText(Q(UnusedHeadingsLine(unused)));
 }
 
 } // namespace varnel

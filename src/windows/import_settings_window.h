@@ -35,6 +35,9 @@ public:
     // The controls of the setting with this InportCols index.
     QScrollBar* scrInport(int column) const { return m_scroll[size_t(column)]; }
     QLineEdit* txtInport(int column) const { return m_panel[size_t(column)]; }
+    // The row of the notes item (InportBikou).
+    QScrollBar* scrInportBikou() const { return m_scrBikou; }
+    QLineEdit* txtInportBikou() const { return m_txtBikou; }
 
     // A list as the sample, as 見本ファイル... reads it, with 見出しから設定 applied when its first line names
     // columns; false after saying so when it cannot be read.
@@ -62,11 +65,16 @@ private:
     Host& m_host;
     std::array<QScrollBar*, kInportColumns> m_scroll{};
     std::array<QLineEdit*, kInportColumns> m_panel{};
+    QScrollBar* m_scrBikou = nullptr;
+    QLineEdit* m_txtBikou = nullptr;
+    // A number typed into the notes panel moves its scroll bar; anything else puts the panel back.
+    void bikouTyped();
     QPushButton* m_comMidasi = nullptr;
     QCheckBox* m_chkInportHeader = nullptr;
     QTableWidget* m_grdMihon = nullptr;
     QLabel* m_labFusiyou = nullptr;
     std::optional<InportHeaderColumns> m_headerColumns;
+    std::vector<std::u32string> m_headerCells; // the sample's first line
 };
 
 } // namespace varnel

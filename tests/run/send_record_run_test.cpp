@@ -267,6 +267,34 @@ TEST_F(SendRecordRunTest, AnEditedNameTakesItsHistoryAndADeletedRecordLeavesIt) 
     EXPECT_EQ(ToUtf8(s.onFile().marks(SendKey(U"鈴木一郎", U"345-6789"), U"2027")), "喪");
 }
 
+TEST_F(SendRecordRunTest, AnImportsNotesPassOverMourningAndDoneButNeverReachTheFile) {
+    fs::copy_file(std::string(VARNEL_FIXTURES) + "/app/spreadsheet_export_bom_header.csv", s.list,
+                  fs::copy_options::overwrite_existing);
+    // 姓, 名, セイ, メイ, 〒, 住所1, 住所2, 住所3, 会社名, 連名1, メモ
+    s.state.settings.InportCols = {U"1", U"5", U"6", U"7", U"8", U"9", U"10", U"11", U"2"};
+    s.state.settings.InportHeader = U"Y";
+    s.state.settings.InportBikou = U"11";
+    s.host.expectOpen(s.list);
+    s.run.OpenImport();
+    ASSERT_EQ(s.state.book.RecordCount.value(), 3);
+    EXPECT_EQ(ToUtf8(s.run.notToSendMark(1)), "喪中") << "\"喪中確認, 済\"";
+    EXPECT_EQ(s.run.notToSendMark(0), U"") << "\"年賀\"";
+    EXPECT_EQ(ToUtf8(NotToSendCaption(s.run.notToSendMark(1), 2027)), "喪中（備考）");
+    s.host.expectMessage(SendRecordWrittenMessage(s.record));
+    s.run.PrintRange(1, 3);
+    EXPECT_EQ(s.printedRecords(), (std::vector<int>{1, 3}));
+    std::string bytes;
+    ReadFileBytes(s.record, bytes);
+    const std::u32string text = DecodeFileText(bytes);
+    EXPECT_EQ(text.find(U"喪中"), std::u32string::npos) << "notes stay in the list";
+    EXPECT_EQ(text.find(U"済"), std::u32string::npos);
+    // Without the setting, the notes count for nothing.
+    s.state.settings.Sousin.clear();
+    s.host.expectOpen(s.list);
+    s.run.OpenImport();
+    EXPECT_EQ(s.run.notToSendMark(1), U"");
+}
+
 TEST(SendRecordRun, AReadOnlyFolderIsSaidOnceAndTheMarksStayForTheRun) {
     const fs::path dir = testing_support::MakeUniqueTempDir("send-ro");
     const std::optional<std::string> failures =

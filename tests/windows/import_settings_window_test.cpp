@@ -143,9 +143,10 @@ void ImportSettingsWindowTest::captionFramesAndNotes() {
     QCOMPARE(place("comCancel"), TwipsRect(3096, 24, 900, 348));
     QCOMPARE(place("comOK"), TwipsRect(4296, 24, 900, 348));
     QCOMPARE(title("SSFrame2"), QStringLiteral("インポートの設定（入力ファイルの形式指定）"));
-    QCOMPARE(place("SSFrame2"), TwipsRect(96, 432, 5172, 5364));
+    // The frames grow by the notes row (備考の項目番号) under the items per record.
+    QCOMPARE(place("SSFrame2"), TwipsRect(96, 432, 5172, 5364 + 336));
     QCOMPARE(title("frmSyudo"), QStringLiteral("設定"));
-    QCOMPARE(place("frmSyudo"), TwipsRect(96, 1200, 4980, 4044));
+    QCOMPARE(place("frmSyudo"), TwipsRect(96, 1200, 4980, 4044 + 336));
     QCOMPARE(text("SSPanel1"),
              QStringLiteral("入力ファイルが標準ﾌｫｰﾏｯﾄ以外の場合ｲﾝﾎﾟｰﾄ機能によりデータの変換処理をサポートします。"));
     QCOMPARE(text("SSPanel18(0)"), QStringLiteral("※標準ﾌｫｰﾏｯﾄを利用する時、当指は定不要です。"));
@@ -153,7 +154,12 @@ void ImportSettingsWindowTest::captionFramesAndNotes() {
     QCOMPARE(text("labInport2(1)"), QStringLiteral("※氏名が別項目の時宛名を（氏）とする。同一の時宛名のみ"));
     QCOMPARE(place("labInport2(1)"), TwipsRect(192, 816, 4668, 264));
     QCOMPARE(text("labInport(8)"), QStringLiteral("項目番号が「ｽﾍﾟｰｽ」の時、その項目は読み込み対象外となります。"));
-    QCOMPARE(place("labInport(8)"), TwipsRect(144, 3552, 4692, 396));
+    QCOMPARE(place("labInport(8)"), TwipsRect(144, 3552 + 336, 4692, 396));
+    QCOMPARE(text("labInportBikou"), QStringLiteral("備考の項目番号："));
+    QCOMPARE(place("labInportBikou"), TwipsRect(384, 3528, 2196, 276));
+    QCOMPARE(place("txtInportBikou"), TwipsRect(2664, 3528, 588, 276));
+    QCOMPARE(place("scrInportBikou"), TwipsRect(3432, 3552, 972, 252));
+    QCOMPARE(m_window->scrInportBikou()->maximum(), 1000);
     const QRect rule = place("linInport");
     QCOMPARE(rule.left(), TwipsToPixels(360));
     QCOMPARE(rule.right() + 1, TwipsToPixels(4560));
@@ -345,9 +351,14 @@ void ImportSettingsWindowTest::anExportsHeaderJoinsTheAddressAndSaysWhatIsLeftOu
     click("comMidasi");
     QCOMPARE(panels(), (QStringList{" 2", " 4", " 5+6+7", " 8", "", "", "", " 10", ""}));
     QCOMPARE(scrolls(), (QList<int>{2, 4, 5, 8, 0, 0, 0, 10, 0}));
-    QCOMPARE(unused->text(), QStringLiteral("使わない項目：No、ふりがな、電話番号、備考"));
+    // 備考 is read for its marks (喪中, 送らない, ...), so it is not left out.
+    QCOMPARE(m_window->txtInportBikou()->text(), QStringLiteral(" 10"));
+    QCOMPARE(unused->text(), QStringLiteral("使わない項目：No、ふりがな、電話番号"));
     click("comOK");
     QCOMPARE(stored(), (Stored{" 2", " 4", " 5+6+7", " 8", "", "", "", " 10", ""}));
+    QCOMPARE(Q(m_settings.InportBikou), QStringLiteral(" 10"));
+    makeWindow();
+    QCOMPARE(m_window->scrInportBikou()->value(), 10);
 }
 
 void ImportSettingsWindowTest::aSampleThatCannotBeReadSaysSo() {
