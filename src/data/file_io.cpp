@@ -156,9 +156,13 @@ public:
 
     // False with errno set when no file could be made.
     bool create(mode_t mode) {
-        m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        // An unnamed file gets its name through /proc; without it, a named temporary does the same work.
+        static const bool procThere = ::access("/proc/self/fd", X_OK) == 0;
+        m_fd = procThere ? ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
         if (m_fd >= 0)
             return true;
+        if (!procThere)
+            errno = EOPNOTSUPP;
         // Only a file system without unnamed files goes on to a named temporary; a folder that cannot be
         // written is refused either way.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
