@@ -7,8 +7,11 @@
 #include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace varnel {
@@ -133,6 +136,32 @@ TEST_F(FileIoTest, APlantedTemporaryIsNeverFollowedAndStaleOnesGo) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(path("list.csv.tmp99999998-2"))));
     EXPECT_TRUE(fs::exists(path(running.c_str())));
     EXPECT_TRUE(fs::is_symlink(path(own.c_str()))); // not ours to remove
+}
+
+// A save killed at any moment leaves the old file or the new one, whole; whatever temporary the killed
+// process left is gone after the next save.
+TEST_F(FileIoTest, AKilledSaveLeavesTheOldFileOrTheNewAndTheNextSaveTidiesUp) {
+    const std::string list = path("list.csv");
+    const std::string a(1 << 20, 'a'), b(1 << 20, 'b');
+    ASSERT_EQ(WriteFileAtomically(list, a), WriteFileStatus::Ok);
+    std::mt19937 random(26);
+    for (int kill = 0; kill < 20; ++kill) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (int i = 0;; ++i)
+                WriteFileAtomically(list, i % 2 ? a : b);
+        }
+        ::usleep(useconds_t(1000 + random() % 20000));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        const std::string now = bytesOf(list);
+        EXPECT_TRUE(now == a || now == b) << "after kill " << kill << ": " << now.size() << " bytes";
+    }
+    ASSERT_EQ(WriteFileAtomically(list, "the last save"), WriteFileStatus::Ok);
+    EXPECT_EQ(bytesOf(list), "the last save");
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename(), "list.csv");
 }
 
 // A settings file named through a link that leads nowhere is not replaced by a file in the link's place.
