@@ -1,6 +1,7 @@
 #include "print/print_engine.h"
 
 #include "data/address_book.h"
+#include "data/joint_names.h"
 #include "settings/settings.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
@@ -215,6 +216,64 @@ bool AppendJointName(PlacementList& list, std::u32string_view pending, const Add
     return true;
 }
 
+// The name, its honorific and up to three joint names with their own honorifics (RenmeiPlus "Y").
+void AppendNamesPlus(PlacementList& list, std::u32string_view pending, const AddressRecord& r, const Settings& s,
+                     const CardOrigin& o) {
+    const OwnHonorific own = SplitOwnHonorific(r.Name);
+    const std::u32string n = TateHenkan(own.name, s);
+    const std::u32string_view common = KeisyouText(s);
+    const std::u32string_view h = own.has ? own.text : common;
+    const double w = NamePitch(s, n.size(), h.size());
+    AppendName(list, n, w, s, o);
+    AppendKeisyou(list, h, n.size(), w, kNameX, s, o);
+
+    struct Joint {
+        std::u32string text;
+        std::size_t blanks = 0;
+        std::u32string_view honorific;
+        PlacedField field = PlacedField::Renmei;
+    };
+    std::vector<Joint> joints;
+    const std::vector<std::u32string> parts =
+        SplitJointNames(pending.empty() ? std::u32string_view(r.Renmei) : pending);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const OwnHonorific part = SplitOwnHonorific(PrintedJointPart(parts[k]));
+        Joint j{TateHenkan(Trim(part.name), s), LeadingBlanks(part.name), part.has ? part.text : common,
+                PlacedField(std::size_t(PlacedField::Renmei) + k)};
+        if (!j.text.empty())
+            joints.push_back(std::move(j));
+    }
+    if (joints.empty())
+        return;
+
+    const std::size_t g = GivenNameCell(n, joints.front().blanks);
+    const double row = KeisyouRowTop(n.size(), w);
+    const double step = JointColumnStep(s, joints.size());
+    const double scale = step / 10.0;
+    const double points = Number(s.FontSize[2]);
+    const double delta = Number(s.FontSizeKeisyou);
+    for (std::size_t k = 0; k < joints.size(); ++k) {
+        const Joint& j = joints[k];
+        list.setField(j.field);
+        const double x = o.ch + JointColumnX(k + 1, step) + o.h[kElemName];
+        const double top = JointNameTop(g, j.blanks > 0, w);
+        const double pitch = JointNameFitPitch(top, row, j.text.size(), w);
+        const double scaled = points * scale;
+        list.setFont(s.FontName[2], JointNameFitSize(scaled, pitch, w));
+        const double y0 = o.cv + top + o.v[kElemName] + JointScaleDrop(points, scaled);
+        for (std::size_t i = 0; i < j.text.size(); ++i)
+            list.putInColumn(x, y0 + double(i) * pitch, std::u32string(1, j.text[i]));
+
+        const double hScaled = (points + delta) * scale;
+        list.setFont(s.FontName[2], hScaled);
+        const double hx = x - 0.5 * delta * scale + o.h[kElemKeisyou];
+        const double hy = o.cv + row + o.v[kElemKeisyou] + JointScaleDrop(points + delta, hScaled);
+        for (std::size_t i = 0; i < j.honorific.size(); ++i)
+            list.putInColumn(hx, hy + double(i) * w, std::u32string(1, j.honorific[i]));
+    }
+    list.setField(PlacedField::None);
+}
+
 void AppendSenderBlock(PlacementList& list, const Settings& s, const CardOrigin& o) {
     if (s.Sasidasi != U"Y")
         return;
@@ -340,6 +399,60 @@ double JointNamePitch(int covered, double namePitch, int length) {
     return RoundHalfEven(double(covered) * namePitch / double(length));
 }
 
+std::size_t GivenNameCell(std::u32string_view name, std::size_t firstJointBlanks) {
+    const std::size_t lead = LeadingBlanks(name);
+    std::size_t at = lead;
+    while (at < name.size() && !IsSpace(name[at]))
+        ++at;
+    std::size_t after = at;
+    while (after < name.size() && IsSpace(name[after]))
+        ++after;
+    std::size_t g = after > at && after < name.size() ? after : firstJointBlanks;
+    return name.empty() ? 0 : std::min(g, name.size() - 1);
+}
+
+double JointNameTop(std::size_t givenCell, bool leadingBlanks, double namePitch) {
+    return kNameTop + (leadingBlanks ? double(givenCell) * namePitch : 0.0);
+}
+
+double KeisyouRowTop(std::size_t nameLength, double namePitch) {
+    return kNameTop + double(nameLength) * namePitch;
+}
+
+double JointNameFitPitch(double top, double row, std::size_t length, double namePitch) {
+    if (length == 0 || top + double(length) * namePitch <= row + 1e-9 || row <= top)
+        return namePitch;
+    return (row - top) / double(length);
+}
+
+double JointNameFitSize(double points, double pitch, double namePitch) {
+    if (pitch >= namePitch)
+        return points;
+    constexpr double kSmallest = 8;
+    constexpr double kStep = 0.5;
+    double size = points;
+    for (int k = 1; EmMillimetres(size) > 1.06 * pitch + 1e-9 && points - kStep * k >= kSmallest - 1e-9; ++k)
+        size = points - kStep * k;
+    return size;
+}
+
+double JointColumnStep(const Settings& s, std::size_t jointNames) {
+    constexpr double kStep = 10;
+    if (s.Sasidasi != U"Y" || jointNames < 2)
+        return kStep;
+    const double lastX =
+        kSasiAddrX[0] + Number(s.PrintPosH[kElemSasi]) + EmMillimetres(13 + Number(s.FontSizeSasi[1])) + 1;
+    return std::min(kStep, (kNameX + Number(s.PrintPosH[kElemName]) - lastX) / double(jointNames));
+}
+
+double JointColumnX(std::size_t k, double step) {
+    return kNameX - double(k) * step;
+}
+
+double JointScaleDrop(double points, double scaled) {
+    return (EmMillimetres(points) - EmMillimetres(scaled)) / 2.0;
+}
+
 std::vector<TextPlacement> PrintCard(const AddressRecord& r, std::u32string_view pendingJointName, const Settings& s,
                                      const PostcodeDictionary* postcodes) {
     std::vector<TextPlacement> out;
@@ -357,13 +470,17 @@ std::vector<TextPlacement> PrintCard(const AddressRecord& r, std::u32string_view
         AppendKinmu(list, r, s, o, g);
     }
 
-    const std::u32string n = TateHenkan(r.Name, s);
-    const std::u32string_view h = KeisyouText(s);
-    const double w = NamePitch(s, n.size(), h.size());
-    AppendName(list, n, w, s, o);
-    AppendKeisyou(list, h, n.size(), w, kNameX, s, o);
-    if (AppendJointName(list, pendingJointName, r, w, s, o))
-        AppendKeisyou(list, h, n.size(), w, kJointX, s, o);
+    if (RenmeiPlusWanted(s)) {
+        AppendNamesPlus(list, pendingJointName, r, s, o);
+    } else {
+        const std::u32string n = TateHenkan(r.Name, s);
+        const std::u32string_view h = KeisyouText(s);
+        const double w = NamePitch(s, n.size(), h.size());
+        AppendName(list, n, w, s, o);
+        AppendKeisyou(list, h, n.size(), w, kNameX, s, o);
+        if (AppendJointName(list, pendingJointName, r, w, s, o))
+            AppendKeisyou(list, h, n.size(), w, kJointX, s, o);
+    }
     AppendSenderBlock(list, s, o);
     // Step 10, ending the page, belongs to the page sink as well.
     return out;

@@ -143,4 +143,29 @@ double JointNameSingleOffset(int skipped, int covered, double namePitch);
 // The joint pitch p of a joint name of `length` >= 2 characters spread over `covered` name positions.
 double JointNamePitch(int covered, double namePitch, int length);
 
+// Several joint names (RenmeiPlus "Y"), each level with the given name, every honorific on one row. Measures in
+// the layout's millimetres, before CardPosH, CardPosV and the fine offsets.
+
+// The cell of the name where the given name starts: after the name's first inner run of blanks (藤田　学: 3), else
+// at the first joint name's leading blanks (山田太郎 with 　　花子: 2), else 0; never past the name's last cell.
+std::size_t GivenNameCell(std::u32string_view name, std::size_t firstJointBlanks);
+// Where a joint name starts: level with the given name when it was typed with leading blanks, else (a full name
+// of its own) at the top of the name column.
+double JointNameTop(std::size_t givenCell, bool leadingBlanks, double namePitch);
+// The row of every honorific: the name's end.
+double KeisyouRowTop(std::size_t nameLength, double namePitch);
+// A joint name's pitch: the name's while it ends above the honorific row, else what takes it there.
+double JointNameFitPitch(double top, double row, std::size_t length, double namePitch);
+// A joint name's size: `points` made smaller in 0.5 pt steps until its em is at most 1.06 x the pitch it was
+// closed up to; never below 8 pt. A joint name at the name's pitch keeps its size.
+double JointNameFitSize(double points, double pitch, double namePitch);
+// The step between the joint names' columns: 10 mm; with the sender on and two or more joint names, what keeps
+// the last of them right of the sender's first address column.
+double JointColumnStep(const Settings& settings, std::size_t jointNames);
+// The x of joint name k (1..3) at that step: 45 - k x step.
+double JointColumnX(std::size_t k, double step);
+// How far a character moves down when its column's size goes from `points` to `scaled`: half the difference
+// of the two ems, so that it stays centred on its row.
+double JointScaleDrop(double points, double scaled);
+
 } // namespace varnel

@@ -6,8 +6,9 @@
 namespace varnel {
 
 // The field a placement prints. The address lines and the workplace carry it, because a long line continues in
-// further columns and the columns of one field can no longer be told apart by where they stand.
-enum class PlacedField : unsigned char { None, Addr1, Addr2, Addr3, Kinmu };
+// further columns and the columns of one field can no longer be told apart by where they stand; so do the joint
+// names of a card with several (RenmeiPlus "Y"), whose columns move closer with the sender on.
+enum class PlacedField : unsigned char { None, Addr1, Addr2, Addr3, Kinmu, Renmei, Renmei2, Renmei3 };
 
 struct TextPlacement {
     std::u32string fontName; // as stored in the settings, e.g. "ＭＳ 明朝"

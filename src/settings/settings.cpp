@@ -63,6 +63,8 @@ void SetNewFileSettings(Settings& s) {
     s.AddrFit = U"Y";
     // New users keep who got a card beside their list; earlier files keep none until asked to.
     s.Sousin = U"Y";
+    // New users get several joint names and honorifics of their own; earlier files print "／" as text.
+    s.RenmeiPlus = U"Y";
 }
 
 } // namespace varnel

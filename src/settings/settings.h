@@ -45,15 +45,20 @@ struct Settings {
 
     // Settings of our own, kept in the free fields of lines 7 and 8 (see kOwnSettingsFields); an empty value
     // always means the default, so a file written before a setting existed reads as it did.
-    std::u32string TateGlyph;                 // "N": columns without the font's vertical forms
-    std::u32string SasiPostNoWaku;            // "Y": sender postcode into the seven sender boxes
-    std::u32string InportHeader;              // "Y": an import skips the file's first line
-    std::u32string WinWidth;                  // main window size in twips; empty: designed size
-    std::u32string WinHeight;                 //
-    std::u32string ListVisible;               // "Y": the record list panel is shown
-    std::u32string Youshi;                    // "H": Japanese postcard paper; else the printer's default paper
-    std::u32string AddrFit;                   // "Y": a long address continues in the next column; else cut
-    std::u32string SasiBotom;                 // "Y": with the sender boxes, the sender block ends 3 mm above them
+    std::u32string TateGlyph;           // "N": columns without the font's vertical forms
+    std::u32string SasiPostNoWaku;      // "Y": sender postcode into the seven sender boxes
+    std::u32string InportHeader;        // "Y": an import skips the file's first line
+    std::u32string WinWidth;            // main window size in twips; empty: designed size
+    std::u32string WinHeight;           //
+    std::u32string ListVisible;         // "Y": the record list panel is shown
+    std::u32string Youshi;              // "H": Japanese postcard paper; else the printer's default paper
+    std::u32string AddrFit;             // "Y": a long address continues in the next column; else cut
+    std::u32string SasiBotom;           // "Y": with the sender boxes, the sender block ends 3 mm above them
+    std::u32string RenmeiPlus;          // "Y": up to three joint names ("／"), honorifics of one's own in brackets
+    std::u32string InportKeisyou;       // import: item number of the record's own honorific; empty: none
+    std::u32string InportRenmei2;       // import: item numbers of the second and third joint names
+    std::u32string InportRenmei3;       //
+    std::u32string InportRenmeiKeisyou; // import: up to three item numbers, "," between, of the joint honorifics
     std::array<std::u32string, 4> RecentFile; // newest first; each "kind<TAB>path"
     std::u32string Sousin;                    // "Y": keep the sent/received record beside the list
     std::u32string InportBikou;               // import: item number of a notes column (喪中, 送らない, ...)
@@ -80,12 +85,17 @@ inline constexpr OwnSettingsField kOwnSettingsFields[] = {
     {7, 7, &Settings::Youshi, -1, "Youshi", "printer's default paper"},
     {7, 8, &Settings::AddrFit, -1, "AddrFit", "long addresses cut at the column's end"},
     {7, 9, &Settings::SasiBotom, -1, "SasiBotom", "sender block hangs from its usual top"},
+    {7, 12, &Settings::RenmeiPlus, -1, "RenmeiPlus", "one joint name; brackets and \"／\" print as text"},
     {8, 1, nullptr, 0, "RecentFile1", "none"},
     {8, 2, nullptr, 1, "RecentFile2", "none"},
     {8, 3, nullptr, 2, "RecentFile3", "none"},
     {8, 4, nullptr, 3, "RecentFile4", "none"},
     {7, 10, &Settings::Sousin, -1, "Sousin", "no sent/received record kept"},
     {8, 9, &Settings::InportBikou, -1, "InportBikou", "no notes column"},
+    {8, 5, &Settings::InportKeisyou, -1, "InportKeisyou", "no honorific item read"},
+    {8, 6, &Settings::InportRenmei2, -1, "InportRenmei2", "no second joint name read"},
+    {8, 7, &Settings::InportRenmei3, -1, "InportRenmei3", "no third joint name read"},
+    {8, 8, &Settings::InportRenmeiKeisyou, -1, "InportRenmeiKeisyou", "no joint honorifics read"},
 };
 inline constexpr int kOwnSettingsFieldsPerLine = 12;
 
