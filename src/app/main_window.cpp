@@ -7,6 +7,7 @@
 #include "card/card_geometry.h"
 #include "data/address_book.h"
 #include "data/address_file.h"
+#include "data/joint_names.h"
 #include "host/host.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
@@ -548,6 +549,7 @@ void MainWindow::menHensyu_Click() {
     EditWindow window(
         m_state.book, m_host, [this](int index) { m_run.ShowCard(index); }, this);
     window.setPostcodes(&m_state.postcodes);
+    window.setJointNames(RenmeiPlusWanted(m_state.settings));
     window.editor().setRecordDeleted([this](int index) { m_run.recordDeleted(index); });
     window.editor().setRecordRenamed(
         [this](const AddressRecord& before, const AddressRecord& after) { m_run.recordRenamed(before, after); });

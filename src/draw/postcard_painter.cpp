@@ -253,6 +253,7 @@ void PaintCells(QPainter& p, const PreviewLayout& layout) {
     CellPainter cells(p);
     for (CellGroup g : {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
                         CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
+                        CellGroup::Renmei2, CellGroup::Renmei3, CellGroup::Renmei2Keisyou, CellGroup::Renmei3Keisyou,
                         CellGroup::SasiPostNo, CellGroup::SasiPostNoBox, CellGroup::SasiAddr, CellGroup::SasiName}) {
         // The sender's address and name cells are one character wide: their lines read downwards.
         const bool vertical = g == CellGroup::SasiAddr || g == CellGroup::SasiName;

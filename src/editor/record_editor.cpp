@@ -1,10 +1,14 @@
 #include "editor/record_editor.h"
 
+#include "data/joint_names.h"
 #include "data/send_record.h"
 #include "editor/address_file_save.h"
 #include "host/host.h"
 #include "run/print_run.h"
 #include "text/number_text.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace varnel {
 
@@ -23,6 +27,8 @@ std::u32string& FieldOf(AddressRecord& record, EditField field) {
     case EditField::Kinmu:
         return record.Kinmu;
     case EditField::Renmei:
+    case EditField::Renmei2:
+    case EditField::Renmei3:
         break;
     }
     return record.Renmei;
@@ -35,7 +41,7 @@ const std::u32string& FieldOf(const AddressRecord& record, EditField field) {
 bool FieldShownFor(std::u32string_view kind, EditField field) {
     if (field == EditField::Kinmu)
         return kind != file_kind::Kojin && kind != file_kind::Renmei;
-    if (field == EditField::Renmei)
+    if (field == EditField::Renmei || field == EditField::Renmei2 || field == EditField::Renmei3)
         return kind != file_kind::Kojin && kind != file_kind::Kinmu;
     return true;
 }
@@ -74,6 +80,38 @@ bool ConfirmDiscardEdits(AddressBook& book, Host& host) {
 }
 
 RecordEditor::RecordEditor(AddressBook& book, Host& host) : m_book(book), m_host(host) {}
+
+namespace {
+
+// The part of the joint-name item a box edits: 0, 1 or 2; -1 for any other box.
+int JointPartOf(EditField field) {
+    switch (field) {
+    case EditField::Renmei:
+        return 0;
+    case EditField::Renmei2:
+        return 1;
+    case EditField::Renmei3:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+std::u32string RecordEditor::boxText(EditField field) const {
+    const int part = JointPartOf(field);
+    if (!m_jointNames || part < 0)
+        return part > 0 ? std::u32string() : FieldOf(m_boxes, field);
+    const std::vector<std::u32string> parts = SplitJointNames(m_boxes.Renmei);
+    return size_t(part) < parts.size() ? parts[size_t(part)] : std::u32string();
+}
+
+bool RecordEditor::boxShown(EditField field) const {
+    if (JointPartOf(field) > 0 && !m_jointNames)
+        return false;
+    return FieldShownFor(m_book.FileKind, field);
+}
 
 std::u32string RecordEditor::nowRecText() const {
     return PlainNumberText(m_now);
@@ -238,6 +276,23 @@ void RecordEditor::Close() {
 }
 
 void RecordEditor::boxChanged(EditField field, std::u32string_view text) {
+    const int part = JointPartOf(field);
+    if (part > 0 && !m_jointNames)
+        return;
+    if (m_jointNames && part >= 0) {
+        // Only a box that now differs rewrites the item, so showing a record never changes how it is written.
+        std::vector<std::u32string> parts = SplitJointNames(m_boxes.Renmei);
+        parts.resize(std::max(parts.size(), size_t(part) + 1));
+        if (parts[size_t(part)] == text)
+            return;
+        parts[size_t(part)] = text;
+        const std::u32string joined = JoinJointNames(parts);
+        m_boxes.Renmei = joined;
+        const int index = editedIndex();
+        if (index >= 0)
+            m_book.entry(index).Renmei = joined;
+        return;
+    }
     FieldOf(m_boxes, field) = text;
     const int index = editedIndex();
     if (index >= 0)

@@ -26,11 +26,15 @@ inline constexpr std::u32string_view kSaveButton = U"保存";
 inline constexpr std::u32string_view kDiscardButton = U"破棄";
 inline constexpr std::u32string_view kCancelEditsButton = U"キャンセル";
 
-// The seven field boxes, in the order they stand in the window.
-enum class EditField { Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei };
+// The seven field boxes, in the order they stand in the window, and the boxes of the second and third joint
+// names under 宛名連名 (RenmeiPlus "Y"), which edit parts of the one joint-name item.
+enum class EditField { Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei, Renmei2, Renmei3 };
 inline constexpr EditField kEditFields[] = {EditField::Name,  EditField::PostNo, EditField::Addr1, EditField::Addr2,
                                             EditField::Addr3, EditField::Kinmu,  EditField::Renmei};
+inline constexpr EditField kJointEditFields[] = {EditField::Renmei2, EditField::Renmei3};
+inline constexpr int kEditFieldCount = 9;
 
+// The item a box edits; the joint-name boxes all edit Renmei.
 std::u32string& FieldOf(AddressRecord& record, EditField field);
 const std::u32string& FieldOf(const AddressRecord& record, EditField field);
 
@@ -78,10 +82,15 @@ public:
     int lastRec() const { return m_last; }
     std::u32string nowRecText() const;
     std::u32string lastRecText() const;
-    // What the seven boxes hold.
+    // Several joint names: 宛名連名, 連名２ and 連名３ each edit one part of the joint-name item.
+    void setJointNames(bool on) { m_jointNames = on; }
+    bool jointNames() const { return m_jointNames; }
+
+    // What the boxes hold as a record, and the text of one box.
     const AddressRecord& boxes() const { return m_boxes; }
+    std::u32string boxText(EditField field) const;
     bool boxesEnabled() const { return m_enabled; }
-    bool boxShown(EditField field) const { return FieldShownFor(m_book.FileKind, field); }
+    bool boxShown(EditField field) const;
 
     void Top();
     void PrevRec();
@@ -122,6 +131,7 @@ private:
     AddressRecord m_boxes;
     bool m_enabled = false;
     bool m_closed = false;
+    bool m_jointNames = false;
     // Every record was deleted: the card must not go on showing one of them.
     bool m_emptiedByDelete = false;
 };

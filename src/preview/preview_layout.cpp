@@ -2,6 +2,7 @@
 
 #include "card/card_geometry.h"
 #include "data/address_book.h"
+#include "data/joint_names.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
 #include "text/conversion.h"
@@ -137,11 +138,15 @@ PreviewLayout::PreviewLayout() {
         double top = kPictureNameTop1 + (i - 1) * kPictureNameStep;
         m_name[i] = MakeCell(1800, top, 420, 396, kMincho, 19.8, true);
         m_renmei[i] = MakeCell(1416, top, 420, 396, kMincho, 19.8, true);
+        m_renmei2[i] = MakeCell(1032, top, 420, 396, kMincho, 19.8, true);
+        m_renmei3[i] = MakeCell(648, top, 420, 396, kMincho, 19.8, true);
     }
     for (int i = 0; i < kKeisyouCells; ++i) {
         double top = kPictureNameTop1 + (kNameCells - 1 + i) * kPictureNameStep;
         m_nameKeisyou[i] = MakeCell(1800, top, 420, 396, kMincho, 19.8, true);
         m_renmeiKeisyou[i] = MakeCell(1416, top, 420, 396, kMincho, 19.8, true);
+        m_renmei2Keisyou[i] = MakeCell(1032, top, 420, 396, kMincho, 19.8, true);
+        m_renmei3Keisyou[i] = MakeCell(648, top, 420, 396, kMincho, 19.8, true);
     }
 
     m_sasiPostNo = MakeCell(192, 2088, 1236, 324, kGothic, 10.8, false);
@@ -173,6 +178,10 @@ void PreviewLayout::InitDisplay() {
     std::for_each(m_renmei.begin(), m_renmei.end(), grow);
     std::for_each(m_nameKeisyou.begin(), m_nameKeisyou.end(), grow);
     std::for_each(m_renmeiKeisyou.begin(), m_renmeiKeisyou.end(), grow);
+    for (auto* column : {&m_renmei2, &m_renmei3})
+        std::for_each(column->begin(), column->end(), grow);
+    for (auto* column : {&m_renmei2Keisyou, &m_renmei3Keisyou})
+        std::for_each(column->begin(), column->end(), grow);
 
     m_addrTopBase = RoundToInt(m_addr[0][1].top);
     m_kinmuTopBase = RoundToInt(m_kinmu[1].top);
@@ -182,6 +191,7 @@ void PreviewLayout::InitDisplay() {
 void PreviewLayout::ClearCard() {
     for (CellGroup g : {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu,
                         CellGroup::Name, CellGroup::Renmei, CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou,
+                        CellGroup::Renmei2, CellGroup::Renmei3, CellGroup::Renmei2Keisyou, CellGroup::Renmei3Keisyou,
                         CellGroup::SasiPostNo, CellGroup::SasiPostNoBox, CellGroup::SasiAddr, CellGroup::SasiName}) {
         PreviewCell* cells = const_cast<PreviewCell*>(group(g));
         for (int i = 0, n = cellsIn(g); i < n; ++i)
@@ -205,14 +215,22 @@ void PreviewLayout::DisplayCard(int index, const AddressBook& book, const Settin
         DisplayKinmu(r.Kinmu, settings);
     }
 
-    const std::u32string sN = TateHenkan(r.Name, settings);
-    const std::u32string hon(KeisyouText(settings));
-    const int namePitch = DisplayName(sN, hon.size(), settings);
-
     const std::u32string& j = book.KaniRenmeiFlag == kKaniRenmeiOn ? book.KaniRenmeiText : r.Renmei;
-    const std::size_t shownRenmei = DisplayRenmei(j, r.Name.size(), namePitch, settings);
-
-    DisplayKeisyou(hon, sN.size(), namePitch, shownRenmei > 0, settings);
+    if (RenmeiPlusWanted(settings)) {
+        // The record's own honorific stands in for the chosen one, and counts in the name's pitch.
+        const OwnHonorific own = SplitOwnHonorific(r.Name);
+        const std::u32string sN = TateHenkan(own.name, settings);
+        const std::u32string hon(own.has ? own.text : KeisyouText(settings));
+        const int namePitch = DisplayName(sN, hon.size(), settings);
+        DisplayKeisyou(hon, sN.size(), namePitch, false, settings);
+        DisplayJointNames(j, sN, hon, namePitch, settings);
+    } else {
+        const std::u32string sN = TateHenkan(r.Name, settings);
+        const std::u32string hon(KeisyouText(settings));
+        const int namePitch = DisplayName(sN, hon.size(), settings);
+        const std::size_t shownRenmei = DisplayRenmei(j, r.Name.size(), namePitch, settings);
+        DisplayKeisyou(hon, sN.size(), namePitch, shownRenmei > 0, settings);
+    }
     DisplaySasi(settings);
     MarkVerticalForms(settings);
 }
@@ -221,7 +239,8 @@ void PreviewLayout::MarkVerticalForms(const Settings& settings) {
     const bool wanted = settings.TateGlyph != U"N";
     for (CellGroup g :
          {CellGroup::Addr1, CellGroup::Addr2, CellGroup::Addr3, CellGroup::Kinmu, CellGroup::Name, CellGroup::Renmei,
-          CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou, CellGroup::SasiAddr, CellGroup::SasiName}) {
+          CellGroup::NameKeisyou, CellGroup::RenmeiKeisyou, CellGroup::Renmei2, CellGroup::Renmei3,
+          CellGroup::Renmei2Keisyou, CellGroup::Renmei3Keisyou, CellGroup::SasiAddr, CellGroup::SasiName}) {
         PreviewCell* cells = const_cast<PreviewCell*>(group(g));
         for (int i = 0, n = cellsIn(g); i < n; ++i)
             cells[i].verticalForm = wanted;
@@ -350,7 +369,11 @@ void PreviewLayout::DisplayFitColumns(const AddressRecord& r, const Settings& se
 
 int PreviewLayout::DisplayName(const std::u32string& sN, std::size_t honLength, const Settings& settings) {
     const double size = PreviewFontSize(Number(settings.FontSize[2]));
-    for (auto* column : {&m_name, &m_renmei}) {
+    // The joint columns stand where the picture has them until a card of several joint names moves them.
+    m_renmei[0].left = 1416;
+    m_renmei2[0].left = 1032;
+    m_renmei3[0].left = 648;
+    for (auto* column : {&m_name, &m_renmei, &m_renmei2, &m_renmei3}) {
         const double left = (*column)[0].left;
         for (PreviewCell& c : *column) {
             c.caption.clear();
@@ -402,13 +425,15 @@ void PreviewLayout::DisplayKeisyou(const std::u32string& hon, std::size_t nameLe
     const double size = PreviewFontSize(Number(settings.FontSize[2])) + delta;
     const double shift = -10 * delta + kTwipsPerOffsetMm * Number(settings.PrintPosH[kElemKeisyou]);
     for (int f = 0; f < kKeisyouCells; ++f) {
-        for (PreviewCell* c : {&m_nameKeisyou[f], &m_renmeiKeisyou[f]}) {
+        for (PreviewCell* c : {&m_nameKeisyou[f], &m_renmeiKeisyou[f], &m_renmei2Keisyou[f], &m_renmei3Keisyou[f]}) {
             c->caption.clear();
             c->face = settings.FontName[2];
             c->size = size;
         }
         m_nameKeisyou[f].left = m_name[0].left + shift;
         m_renmeiKeisyou[f].left = m_renmei[0].left + shift;
+        m_renmei2Keisyou[f].left = m_renmei2[0].left + shift;
+        m_renmei3Keisyou[f].left = m_renmei3[0].left + shift;
     }
     const double top0 =
         kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemKeisyou]) + m_nameTopBase + double(nameLength) * namePitch;
@@ -419,6 +444,74 @@ void PreviewLayout::DisplayKeisyou(const std::u32string& hon, std::size_t nameLe
         TakeCharacter(m_nameKeisyou[g].caption, hon, g + 1);
         if (withRenmei)
             m_renmeiKeisyou[g].caption = m_nameKeisyou[g].caption;
+    }
+}
+
+void PreviewLayout::DisplayJointNames(const std::u32string& source, const std::u32string& sN, std::u32string_view hon,
+                                      int namePitch, const Settings& settings) {
+    struct Joint {
+        std::u32string text;
+        std::size_t blanks = 0;
+        std::u32string_view honorific;
+    };
+    const std::u32string_view common = KeisyouText(settings);
+    const std::vector<std::u32string> parts = SplitJointNames(source);
+    std::vector<Joint> joints;
+    for (const std::u32string& raw : parts) {
+        const OwnHonorific part = SplitOwnHonorific(PrintedJointPart(raw));
+        Joint j{TateHenkan(Trim(part.name), settings), LeadingBlanks(part.name), part.has ? part.text : common};
+        if (!j.text.empty())
+            joints.push_back(std::move(j));
+    }
+    // Without name and honorific there are no name positions to line the joint names up with.
+    if (joints.empty() || namePitch == 0)
+        return;
+
+    // The printed card's measures decide the step between the columns and the sizes; the picture shows them
+    // in its own scale.
+    const double w = varnel::NamePitch(settings, sN.size(), hon.size());
+    const std::size_t g = GivenNameCell(sN, joints.front().blanks);
+    const double step = JointColumnStep(settings, joints.size());
+    const double scale = step / 10.0;
+    const double points = Number(settings.FontSize[2]);
+    const double delta = Number(settings.FontSizeKeisyou);
+    const double nameTop = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemName]) + m_nameTopBase;
+    const double row = double(sN.size()) * namePitch;
+    const double keisyouTop = kTwipsPerOffsetMm * Number(settings.PrintPosV[kElemKeisyou]) + m_nameTopBase + row;
+    const double keisyouShift = -10 * delta * scale + kTwipsPerOffsetMm * Number(settings.PrintPosH[kElemKeisyou]);
+    // Half the difference of the two ems, a point being 20 twips, keeps a smaller character centred on its row.
+    const auto drop = [](double full, double scaled) { return (full - scaled) * 20 / 2; };
+    std::array<PreviewCell*, 3> columns = {m_renmei.data(), m_renmei2.data(), m_renmei3.data()};
+    std::array<PreviewCell*, 3> keisyou = {m_renmeiKeisyou.data(), m_renmei2Keisyou.data(), m_renmei3Keisyou.data()};
+    for (std::size_t k = 0; k < joints.size(); ++k) {
+        const Joint& j = joints[k];
+        const double left = RoundHalfEven(1800 - 384 * scale * double(k + 1));
+        const double start = j.blanks > 0 ? double(g) * namePitch : 0.0;
+        const double pitch = JointNameFitPitch(start, row, j.text.size(), namePitch);
+        // The size as printed: the scaled one, smaller still where the joint name closes up.
+        const double printTop = JointNameTop(g, j.blanks > 0, w);
+        const double printPitch = JointNameFitPitch(printTop, KeisyouRowTop(sN.size(), w), j.text.size(), w);
+        const double size = PreviewFontSize(JointNameFitSize(points * scale, printPitch, w));
+        const double top = nameTop + start + drop(PreviewFontSize(points), PreviewFontSize(points * scale));
+        for (int o = 0, n = Clip(static_cast<long long>(j.text.size()), kNameCells); o < n; ++o) {
+            PreviewCell& c = columns[k][o];
+            c.left = left;
+            c.top = top + double(o) * pitch;
+            c.size = size;
+            TakeCharacter(c.caption, j.text, o + 1);
+        }
+        for (int o = Clip(static_cast<long long>(j.text.size()), kNameCells); o < kNameCells; ++o)
+            columns[k][o].left = left;
+        const double keisyouSize = PreviewFontSize(points * scale) + delta * scale;
+        const std::u32string h(j.honorific);
+        for (int f = 0; f < kKeisyouCells; ++f) {
+            PreviewCell& c = keisyou[k][f];
+            c.left = left + keisyouShift;
+            c.size = keisyouSize;
+            c.top = keisyouTop + double(f) * namePitch +
+                    drop(PreviewFontSize(points) + delta, PreviewFontSize(points * scale) + delta * scale);
+            TakeCharacter(c.caption, h, f + 1);
+        }
     }
 }
 
@@ -504,6 +597,14 @@ const PreviewCell* PreviewLayout::group(CellGroup g) const {
         return m_nameKeisyou.data();
     case CellGroup::RenmeiKeisyou:
         return m_renmeiKeisyou.data();
+    case CellGroup::Renmei2:
+        return m_renmei2.data();
+    case CellGroup::Renmei3:
+        return m_renmei3.data();
+    case CellGroup::Renmei2Keisyou:
+        return m_renmei2Keisyou.data();
+    case CellGroup::Renmei3Keisyou:
+        return m_renmei3Keisyou.data();
     case CellGroup::SasiPostNo:
         return &m_sasiPostNo;
     case CellGroup::SasiPostNoBox:
@@ -527,9 +628,13 @@ int PreviewLayout::cellCount(CellGroup g) {
         return kAddrCells;
     case CellGroup::Name:
     case CellGroup::Renmei:
+    case CellGroup::Renmei2:
+    case CellGroup::Renmei3:
         return kNameCells;
     case CellGroup::NameKeisyou:
     case CellGroup::RenmeiKeisyou:
+    case CellGroup::Renmei2Keisyou:
+    case CellGroup::Renmei3Keisyou:
         return kKeisyouCells;
     case CellGroup::SasiPostNo:
         return 1;
@@ -578,6 +683,10 @@ std::vector<PreviewLayout::NamedCell> PreviewLayout::cells() const {
         {CellGroup::Renmei, "txtRenmei", true},
         {CellGroup::NameKeisyou, "txtNameKeisyou", true},
         {CellGroup::RenmeiKeisyou, "txtRenmeiKeisyou", true},
+        {CellGroup::Renmei2, "txtRenmei2", true},
+        {CellGroup::Renmei3, "txtRenmei3", true},
+        {CellGroup::Renmei2Keisyou, "txtRenmei2Keisyou", true},
+        {CellGroup::Renmei3Keisyou, "txtRenmei3Keisyou", true},
         {CellGroup::SasiPostNo, "txtSasiPostNo", false},
         {CellGroup::SasiPostNoBox, "txtSasiPostNoBox", true},
         {CellGroup::SasiAddr, "txtSasiAddr", true},

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnel {
@@ -52,6 +53,10 @@ enum class CellGroup {
     Renmei,
     NameKeisyou,
     RenmeiKeisyou,
+    Renmei2, // the second and third joint names and their honorifics (RenmeiPlus "Y")
+    Renmei3,
+    Renmei2Keisyou,
+    Renmei3Keisyou,
     SasiPostNo,
     SasiPostNoBox,
     SasiAddr,
@@ -120,6 +125,10 @@ private:
                               const Settings& settings);
     void DisplayKeisyou(const std::u32string& hon, std::size_t nameLength, int namePitch, bool withRenmei,
                         const Settings& settings);
+    // Up to three joint names, each in a column of its own level with the given name, their honorifics on the
+    // name's honorific row (RenmeiPlus "Y").
+    void DisplayJointNames(const std::u32string& source, const std::u32string& sN, std::u32string_view hon,
+                           int namePitch, const Settings& settings);
     void DisplaySasi(const Settings& settings);
     void MarkVerticalForms(const Settings& settings);
 
@@ -130,6 +139,10 @@ private:
     std::array<PreviewCell, kNameCells> m_renmei;
     std::array<PreviewCell, kKeisyouCells> m_nameKeisyou;
     std::array<PreviewCell, kKeisyouCells> m_renmeiKeisyou;
+    std::array<PreviewCell, kNameCells> m_renmei2;
+    std::array<PreviewCell, kNameCells> m_renmei3;
+    std::array<PreviewCell, kKeisyouCells> m_renmei2Keisyou;
+    std::array<PreviewCell, kKeisyouCells> m_renmei3Keisyou;
     PreviewCell m_sasiPostNo;
     // One digit each, centred in the sender postcode boxes, when the sender postcode goes into them.
     std::array<PreviewCell, kSasiPostNoBoxes> m_sasiPostNoBox;

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <iterator>
+#include <vector>
+
 namespace varnel {
 
 namespace {
@@ -82,11 +85,16 @@ struct BoxPlace {
 
 // The frame "宛名レコード": label at 336, box at 1392, in the order of EditField.
 constexpr BoxPlace kBoxPlaces[] = {
-    {"txtName", "宛　　　名　：", 336, 1884},    {"txtPostNo", "郵便番号　：", 672, 924},
-    {"txtAddr01", "住　所　１　：", 1008, 3468}, {"txtAddr02", "住　所　２　：", 1344, 3468},
-    {"txtAddr03", "住　所　３　：", 1680, 3468}, {"txtKinmu", "勤 務 先 　：", 2016, 3468},
-    {"txtRenmei", "宛名連名　：", 2352, 1980},
+    {"txtName", "宛　　　名　：", 336, 1884},     {"txtPostNo", "郵便番号　：", 672, 924},
+    {"txtAddr01", "住　所　１　：", 1008, 3468},  {"txtAddr02", "住　所　２　：", 1344, 3468},
+    {"txtAddr03", "住　所　３　：", 1680, 3468},  {"txtKinmu", "勤 務 先 　：", 2016, 3468},
+    {"txtRenmei", "宛名連名　：", 2352, 1980},    {"txtRenmei2", "連　名　２　：", 2688, 1980},
+    {"txtRenmei3", "連　名　３　：", 3024, 1980},
 };
+// Two rows more for the boxes of the second and third joint names.
+constexpr double kJointRows = 2 * 336;
+constexpr double kWindowHeight = 3996;
+constexpr double kRecordHeight = 2844;
 
 // The key presses that put a character into a box: printable ones, Backspace and Enter.
 bool DeliversCharacter(const QKeyEvent* key) {
@@ -116,7 +124,16 @@ EditWindow::EditWindow(AddressBook& book, Host& host, std::function<void(int)> s
     m_editor.setBoxesRefilled([this] { refillBoxes(); });
 
     buildControls();
-    setFixedSize(TwipsToPixels(7272), TwipsToPixels(3996));
+    setJointNames(false);
+}
+
+void EditWindow::setJointNames(bool on) {
+    m_editor.setJointNames(on);
+    const double more = on ? kJointRows : 0;
+    m_record->setGeometry(TwipsRect(96, 1056, 7068, kRecordHeight + more));
+    setFixedSize(TwipsToPixels(7272), TwipsToPixels(kWindowHeight + more));
+    for (QLabel* label : m_jointLabels)
+        label->setVisible(on);
 }
 
 void EditWindow::buildControls() {
@@ -138,8 +155,9 @@ void EditWindow::buildControls() {
     QPushButton* comDel = Button(navigation, "comDel", QStringLiteral("削除"), 6096, 192, 780, 252);
 
     auto* record = new QGroupBox(QStringLiteral("　宛名レコード　"), this);
+    m_record = record;
     record->setObjectName(QStringLiteral("fraRecord"));
-    record->setGeometry(TwipsRect(96, 1056, 7068, 2844));
+    record->setGeometry(TwipsRect(96, 1056, 7068, kRecordHeight));
     QWidget* previous = comDel;
     setTabOrder(comSave, comOK);
     setTabOrder(comOK, comTop);
@@ -148,7 +166,9 @@ void EditWindow::buildControls() {
     setTabOrder(comNextRec, comLast);
     setTabOrder(comLast, comAdd);
     setTabOrder(comAdd, comDel);
-    for (EditField field : kEditFields) {
+    std::vector<EditField> fields(std::begin(kEditFields), std::end(kEditFields));
+    fields.insert(fields.end(), std::begin(kJointEditFields), std::end(kJointEditFields));
+    for (EditField field : fields) {
         const BoxPlace& place = kBoxPlaces[int(field)];
         // A size smaller and a little further left: the spaced-out captions would lose their colon in the room
         // left of the boxes.
@@ -156,6 +176,8 @@ void EditWindow::buildControls() {
         QFont labelFont = label->font();
         labelFont.setPointSizeF(8);
         label->setFont(labelFont);
+        if (field == EditField::Renmei2 || field == EditField::Renmei3)
+            m_jointLabels[field == EditField::Renmei2 ? 0 : 1] = label;
         auto* box = new QLineEdit(record);
         box->setObjectName(QString::fromLatin1(place.name));
         box->setGeometry(TwipsRect(1392, place.top, place.width, 300));
@@ -213,16 +235,20 @@ void EditWindow::load() {
 }
 
 void EditWindow::refillBoxes() {
-    for (EditField field : kEditFields)
-        box(field)->setText(Q(FieldOf(m_editor.boxes(), field)));
+    // The texts first, then the boxes: a joint-name box filled before the others would join them anew.
+    std::u32string texts[kEditFieldCount];
+    for (int f = 0; f < kEditFieldCount; ++f)
+        texts[f] = m_editor.boxText(EditField(f));
+    for (int f = 0; f < kEditFieldCount; ++f)
+        box(EditField(f))->setText(Q(texts[f]));
 }
 
 void EditWindow::refresh() {
     m_txtNowRec->setText(Q(m_editor.nowRecText()));
     m_txtLastRec->setText(Q(m_editor.lastRecText()));
-    for (EditField field : kEditFields) {
-        box(field)->setEnabled(m_editor.boxesEnabled());
-        box(field)->setVisible(m_editor.boxShown(field));
+    for (int f = 0; f < kEditFieldCount; ++f) {
+        box(EditField(f))->setEnabled(m_editor.boxesEnabled());
+        box(EditField(f))->setVisible(m_editor.boxShown(EditField(f)));
     }
     offerAddrKensaku();
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,6 +33,10 @@ public:
 
     // The dictionary 住所検索 reads; without one it says there is none.
     void setPostcodes(const PostcodeDictionary* postcodes) { m_postcodes = postcodes; }
+
+    // Several joint names (RenmeiPlus "Y"): the boxes 連名２ and 連名３ under 宛名連名, the window two rows taller.
+    // Set before load().
+    void setJointNames(bool on);
 
     RecordEditor& editor() { return m_editor; }
     QLineEdit* box(EditField field) const { return m_boxes[int(field)]; }
@@ -64,7 +70,9 @@ private:
     QPushButton* m_comAddrKensaku = nullptr;
     QLineEdit* m_txtNowRec = nullptr;
     QLineEdit* m_txtLastRec = nullptr;
-    QLineEdit* m_boxes[7] = {};
+    QLineEdit* m_boxes[kEditFieldCount] = {};
+    QGroupBox* m_record = nullptr;
+    QLabel* m_jointLabels[2] = {};
 };
 
 } // namespace varnel

@@ -425,3 +425,55 @@ TEST(ConfirmDiscardEdits, AListReadOverTheEditsEndsThem) {
 
 } // namespace
 } // namespace varnel
+
+namespace varnel {
+namespace {
+
+// Several joint names: 宛名連名, 連名２ and 連名３ each edit one part of the joint-name item, and saving writes the
+// item they make.
+TEST_F(RecordEditorSaveTest, JointNameBoxesEditThePartsOfTheOneItem) {
+    struct Row {
+        const char* name;
+        std::u32string stored;
+        EditField box;
+        std::u32string typed;
+        std::u32string item;
+    };
+    const Row rows[] = {
+        {"a third name added", U"　　花子／　　一郎", EditField::Renmei3, U"　　奈緒美",
+         U"　　花子／　　一郎／　　奈緒美"},
+        {"the second name emptied", U"　　花子／　　一郎", EditField::Renmei2, U"", U"　　花子"},
+        {"the second name without a first", U"", EditField::Renmei2, U"　　一郎", U"／　　一郎"},
+        {"showing a name again changes nothing", U"　　花子／", EditField::Renmei, U"　　花子", U"　　花子／"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ReadList(book, file_kind::Renmei, 1);
+        book.entry(0).Renmei = row.stored;
+        RecordEditor e(book, host);
+        e.setJointNames(true);
+        e.Open();
+        EXPECT_TRUE(e.boxShown(EditField::Renmei3));
+        e.userEdited();
+        e.boxChanged(row.box, row.typed);
+        EXPECT_EQ(book.entry(0).Renmei, row.item);
+        EXPECT_EQ(e.boxText(row.box), row.typed);
+    }
+    host.expectSave(path("joint.csv"));
+    editor.setJointNames(true);
+    editor.Open();
+    editor.Save();
+    ReadResult back = ReadAddressRecordsFromFile(path("joint.csv"), file_kind::Renmei, {});
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0].Renmei, U"　　花子／");
+
+    // Without the setting the two boxes are hidden and edit nothing.
+    RecordEditor plain(book, host);
+    plain.Open();
+    EXPECT_FALSE(plain.boxShown(EditField::Renmei2));
+    plain.boxChanged(EditField::Renmei2, U"　　一郎");
+    EXPECT_EQ(book.entry(0).Renmei, U"　　花子／");
+}
+
+} // namespace
+} // namespace varnel

@@ -162,15 +162,17 @@ TEST(PreviewLayoutPicture, CellsAreNamedAsTheCommandLinePrintsThem) {
     std::vector<std::string> names;
     for (const auto& named : layout.cells())
         names.push_back(named.name);
-    ASSERT_EQ(names.size(), 7u + 3 * 20 + 20 + 10 + 10 + 3 + 3 + 1 + 7 + 3 + 2);
+    ASSERT_EQ(names.size(), 7u + 3 * 20 + 20 + 10 + 10 + 3 + 3 + 10 + 10 + 3 + 3 + 1 + 7 + 3 + 2);
     EXPECT_EQ(names.front(), "txtPostNo(0)");
     EXPECT_EQ(names[7 + 12], "txtAddr1(12)");
     EXPECT_EQ(names[7 + 60], "txtKinmu(0)");
     EXPECT_EQ(names[7 + 80 + 20], "txtNameKeisyou(0)");
-    EXPECT_EQ(names[7 + 80 + 20 + 6], "txtSasiPostNo");
-    EXPECT_EQ(names[7 + 80 + 20 + 6 + 1], "txtSasiPostNoBox(0)");
-    EXPECT_EQ(names[7 + 80 + 20 + 6 + 7], "txtSasiPostNoBox(6)");
-    EXPECT_EQ(names[7 + 80 + 20 + 6 + 7 + 2], "txtSasiAddr(1)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6], "txtRenmei2(0)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 20 + 3], "txtRenmei3Keisyou(0)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 26], "txtSasiPostNo");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 26 + 1], "txtSasiPostNoBox(0)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 26 + 7], "txtSasiPostNoBox(6)");
+    EXPECT_EQ(names[7 + 80 + 20 + 6 + 26 + 7 + 2], "txtSasiAddr(1)");
     EXPECT_EQ(names.back(), "txtSasiName(1)");
     EXPECT_EQ(layout.cells()[7 + 12].cell, &layout.cell(CellGroup::Addr1, 12));
 }

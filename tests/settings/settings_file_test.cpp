@@ -68,7 +68,7 @@ const std::string kDefaultFile =
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
     "\"\"\r\n"
-    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"Y\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
@@ -102,7 +102,7 @@ TEST_F(SettingsFileTest, TheNewFileDiffersFromEarlierOnesOnlyInPostcodeDigitsAnd
     EXPECT_EQ(now[2].substr(0, 3), "\"7\"");
     EXPECT_EQ(earlier[2].substr(0, 3), "\"5\"");
     EXPECT_EQ(now[2].substr(3), earlier[2].substr(3));
-    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"\"");
+    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"Y\"");
 
     // An earlier file keeps its five digits and the printer's paper.
     writeBytes(kEarlierDefaultFile);
@@ -281,6 +281,34 @@ TEST_F(SettingsFileTest, SettingsOfOurOwnLiveInLinesSevenAndEight) {
     EXPECT_EQ(read.TateGlyph, U"");
     EXPECT_EQ(read.AddrFit, U"");
     EXPECT_EQ(read.RecentFile[0], U"");
+}
+
+// Several joint names: RenmeiPlus is field 12 of line 7, the import's honorific and joint-name items fields 5 to 8
+// of line 8; a file without them reads them empty and writes back byte for byte.
+TEST_F(SettingsFileTest, JointNameSettingsKeepTheirFields) {
+    Settings written;
+    SetDefaultSettings(written, 0, 0);
+    written.RenmeiPlus = U"Y";
+    written.InportKeisyou = U"5";
+    written.InportRenmei2 = U"10";
+    written.InportRenmei3 = U"11";
+    written.InportRenmeiKeisyou = U"12,13,14";
+    ASSERT_EQ(SaveSettings(written, m_path), kSettingsOk);
+    const std::vector<std::string> lines = FileLinesOf(fileBytes());
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Y\"");
+    EXPECT_EQ(lines[7], "\"\",\"\",\"\",\"\",\"5\",\"10\",\"11\",\"12,13,14\",\"\",\"\",\"\",\"\"");
+    Settings read;
+    SetDefaultSettings(read, 0, 0);
+    ASSERT_EQ(ReadSettings(read, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(read, written);
+
+    writeBytes(kEarlierDefaultFile);
+    ASSERT_EQ(ReadSettings(read, m_path).status, SettingsLoad::Loaded);
+    EXPECT_EQ(read.RenmeiPlus, U"");
+    EXPECT_EQ(read.InportRenmeiKeisyou, U"");
+    ASSERT_EQ(SaveSettings(read, m_path), kSettingsOk);
+    EXPECT_EQ(fileBytes(), kEarlierDefaultFile);
 }
 
 // SasiBotom is field 9 of line 7: a New-Year card's file keeps it, and a file without it reads it as empty and

@@ -70,6 +70,7 @@ private slots:
     void pageKeysMoveBetweenRecords();
     void tabFollowsTheBoxesDownward();
     void screenshotWithARecord();
+    void jointNameBoxesMakeTheOneItem();
 
     // 住所検索, over the small dictionary the tests build.
     void fillsAnEmptyFirstLineAsAnEdit();
@@ -309,6 +310,32 @@ void EditWindowTest::tabFollowsTheBoxesDownward() {
     }
     QCOMPARE(order,
              (QStringList{"txtName", "txtPostNo", "txtAddr01", "txtAddr02", "txtAddr03", "txtKinmu", "txtRenmei"}));
+}
+
+// Several joint names: the boxes 連名２ and 連名３ under 宛名連名, the window two rows taller; what is typed goes
+// into the one joint-name item at once.
+void EditWindowTest::jointNameBoxesMakeTheOneItem() {
+    ReadList(*m_book, file_kind::Renmei, 1);
+    m_book->entry(0).Renmei = U"　　花子／　　一郎";
+    m_window = std::make_unique<EditWindow>(*m_book, *m_host, [this](int index) { m_cards << index; });
+    m_window->setJointNames(true);
+    m_window->load();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->size(), QSize(485, 266 + 45));
+    QCOMPARE(control("txtRenmei2")->geometry(), TwipsRect(1392, 2688, 1980, 300));
+    QCOMPARE(control("txtRenmei3")->geometry(), TwipsRect(1392, 3024, 1980, 300));
+    QCOMPARE(text("txtRenmei"), QStringLiteral("　　花子"));
+    QCOMPARE(text("txtRenmei2"), QStringLiteral("　　一郎"));
+    QVERIFY(control("txtRenmei3")->isVisible());
+    QVERIFY(m_book->SyuseiFlag.empty());
+    Compose(m_window->box(EditField::Renmei3), QStringLiteral("　　奈緒美"));
+    QCOMPARE(Q(m_book->entry(0).Renmei), QStringLiteral("　　花子／　　一郎／　　奈緒美"));
+    QCOMPARE(Q(m_book->SyuseiFlag), QStringLiteral("ON"));
+    const QStringList cut = varnel::testing::CutTexts(*m_window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    m_book->SyuseiFlag.clear();
+    m_window->close();
 }
 
 // The editor with a record, as a user sees it; written to VARNEL_EDITOR_SCREENSHOT when that names a file.
