@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::u32string_view kKinds[] = {file_kind::Kojin, file_kind::Renmei, file_kind::Kinmu, file_kind::Inport};
 
-// Byte 0 chooses the kind; for an import the first line is the mapping, its nine columns separated by '|'.
+// Byte 0 chooses the kind, and for an import whether it reads one record per line (as under a header); for an
+// import the first line is the mapping, its nine columns separated by '|' (each may join items: "4+5+6").
 std::string_view TakeMapping(std::string_view input, std::array<std::u32string, 9>& cols) {
     const size_t end = input.find('\n');
     std::string_view mapping = input.substr(0, end);
@@ -40,7 +41,8 @@ int AddressFile(const uint8_t* data, size_t size) {
     std::array<std::u32string, 9> cols;
     if (kind == file_kind::Inport)
         list = TakeMapping(list, cols);
-    const ReadResult read = ReadAddressRecords(DecodeFileText(list), kind, cols);
+    const bool perLine = kind == file_kind::Inport && (data[0] / 4) % 2 == 1;
+    const ReadResult read = ReadAddressRecords(DecodeFileText(list), kind, cols, perLine);
     if (read.status != ReadStatus::Ok) {
         FUZZ_CHECK(read.records.empty());
         return 0;
