@@ -272,7 +272,9 @@ void ImportSettingsWindow::showSample(const InportSample& sample) {
             m_grdMihon->setItem(int(r), int(c), new QTableWidgetItem(text));
         }
     }
-    m_headerColumns = sample.lines.empty() ? std::nullopt : InportValuesFromHeader(sample.lines.front());
+    // The rule of the header question on opening: two fields named, no postcode among the cells.
+    const bool header = !sample.lines.empty() && IsHeaderLine(sample.lines.front());
+    m_headerColumns = header ? InportValuesFromHeader(sample.lines.front()) : std::nullopt;
     m_headerCells = sample.lines.empty() ? std::vector<std::u32string>() : sample.lines.front();
     m_comMidasi->setEnabled(m_headerColumns.has_value());
     m_labFusiyou->clear();

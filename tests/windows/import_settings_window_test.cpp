@@ -315,6 +315,16 @@ void ImportSettingsWindowTest::aSampleWithoutAHeaderCannotFillTheRows() {
     m_host->expectOpen(std::nullopt);
     click("comMihon");
     QCOMPARE(m_window->findChild<QTableWidget*>(QStringLiteral("grdMihon"))->rowCount(), 3);
+    // A first line with a postcode in it is a record, whatever a cell of it says: the header question's rule.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("氏名,住所,100-0001\r\n").toUtf8());
+    file.close();
+    m_host->expectOpen(QFile::encodeName(path).toStdString());
+    click("comMihon");
+    QVERIFY(!m_window->findChild<QPushButton*>(QStringLiteral("comMidasi"))->isEnabled());
 }
 
 void ImportSettingsWindowTest::severalItemsTypedAreStoredAndShownAgain() {
