@@ -34,6 +34,12 @@ constexpr std::u32string_view kPrefectures[] = {
     U"佐賀県", U"長崎県", U"熊本県", U"大分県",   U"宮崎県", U"鹿児島県", U"沖縄県",
 };
 
+// A size as the engine reads it: a hand-edited file's hundreds of digits are held to a finite number.
+double FiniteNumber(const std::u32string& text) {
+    const double value = NumberValue(text);
+    return std::isfinite(value) ? std::clamp(value, -1e6, 1e6) : 0.0;
+}
+
 double EmMm(double points) {
     return points * 25.4 / 72.0;
 }
@@ -163,9 +169,11 @@ public:
     std::vector<ColumnText>& columns() { return m_columns; }
 
 private:
+    // What is cut, as far as a card could ever show it: a huge item is not copied whole.
     void cut(PlacedField field, std::u32string_view text) {
         m_overflow = true;
-        m_set.cut[FieldSlot(field)] += text;
+        std::u32string& cut = m_set.cut[FieldSlot(field)];
+        cut += text.substr(0, kMaxFieldCells - std::min(cut.size(), kMaxFieldCells));
     }
 
     const Settings& m_s;
@@ -329,12 +337,15 @@ double AddrColumnStep(int columns, double bound) {
 }
 
 double AddrFitSize(double points, double pitch, double step) {
+    if (!std::isfinite(points) || !std::isfinite(pitch) || !std::isfinite(step))
+        return std::isfinite(points) ? std::min(points, kSmallestSize) : kSmallestSize;
     const double floor = std::min(points, kSmallestSize);
-    double size = points;
-    auto fits = [&](double p) { return EmMm(p) <= 1.06 * pitch + kSlack && EmMm(p) <= step - 1 + kSlack; };
-    for (int k = 1; !fits(size) && size - kSizeStep >= floor - kSlack; ++k)
-        size = points - kSizeStep * k;
-    return std::max(size, floor);
+    // The largest size whose em fits both bounds, and the number of half points down to it.
+    const double largest = std::min(1.06 * pitch, step - 1) * 72.0 / 25.4;
+    if (points <= largest + kSlack)
+        return points;
+    const double steps = std::ceil((points - largest) / kSizeStep - kSlack);
+    return std::max(points - kSizeStep * steps, floor);
 }
 
 AddrColumnSet AddrFitColumns(const AddressRecord& r, const Settings& s, const PostcodeDictionary* postcodes) {
@@ -356,7 +367,7 @@ AddrColumnSet AddrFitColumns(const AddressRecord& r, const Settings& s, const Po
     // With more columns than the bound lets in, the closest step places as many as it can.
     const int count = int(texts.size()) + (breaker.overflowed() ? 1 : 0);
     const double step = AddrColumnStep(count, bound);
-    const double base = NumberValue(s.FontSize[1]);
+    const double base = FiniteNumber(s.FontSize[1]);
     const bool botom = s.AddrBotom == U"Y";
     for (size_t i = 0; i < texts.size(); ++i) {
         ColumnText& t = texts[i];
@@ -381,10 +392,10 @@ AddrColumnSet AddrFitColumns(const AddressRecord& r, const Settings& s, const Po
         c.field = PlacedField::Kinmu;
         c.x = kKinmuX;
         c.pitch = AddrCloseUpPitch(cells, g, kinmu.size());
-        c.size = AddrFitSize(base + NumberValue(s.FontSizeKinmu), c.pitch, kColumnStep);
+        c.size = AddrFitSize(base + FiniteNumber(s.FontSizeKinmu), c.pitch, kColumnStep);
         const size_t held = kinmu.size() <= size_t(cells) + 2 ? kinmu.size() : size_t(cells);
         c.text = kinmu.substr(0, held);
-        set.cut[FieldSlot(PlacedField::Kinmu)] = kinmu.substr(held);
+        set.cut[FieldSlot(PlacedField::Kinmu)] = kinmu.substr(held, kMaxFieldCells);
         set.length[FieldSlot(PlacedField::Kinmu)] = int(kinmu.size());
         set.columns.push_back(std::move(c));
     }

@@ -50,6 +50,7 @@ private slots:
     void cleanup();
 
     void theStatusLineAndTheBarsFollowTheShownRecord();
+    void withAddrFitTheBarIsUnderTheLastColumn();
     void theStatusLineLiesUnderTheCardAndTheControls();
     void aLongProblemIsCutButTheCountShows();
     void theRecordListMarksRecordsWithProblems();
@@ -133,6 +134,25 @@ void ListCheckWindowTest::theStatusLineAndTheBarsFollowTheShownRecord() {
     click("comSkip");
     QCOMPARE(statusLine()->text(), QStringLiteral("郵便番号がありませんほか１件"));
     QVERIFY(marks()->marks().empty());
+}
+
+void ListCheckWindowTest::withAddrFitTheBarIsUnderTheLastColumn() {
+    QVERIFY(startWindow());
+    m_rig->state.settings.AddrFit = U"Y";
+    // Twenty-five characters continue in a second column: nothing is cut.
+    openFixture("check_three_records.csv");
+    QCOMPARE(statusLine()->text(), QString());
+    QVERIFY(marks()->marks().empty());
+    QCOMPARE(QString::fromStdU32String(m_rig->state.preview.cell(CellGroup::Addr1, 24).caption), QStringLiteral("階"));
+
+    // A hundred and twenty need eight columns; seven fit and the eighth is cut, its bar under the seventh.
+    openFixture("address_past_the_last_column.csv");
+    QCOMPARE(statusLine()->text(), QStringLiteral("住所１が１０５文字を超えています（１２０文字）"));
+    const PreviewLayout& preview = m_rig->state.preview;
+    QCOMPARE(preview.cellsIn(CellGroup::Addr1), 105);
+    QCOMPARE(marks()->marks(), (std::vector<QRectF>{CutMarkRect(preview, ProblemField::Addr1)}));
+    QCOMPARE(marks()->marks()[0].left(), preview.cell(CellGroup::Addr1, 104).left);
+    QVERIFY(marks()->marks()[0].left() < preview.cell(CellGroup::Addr1, 0).left - 6 * 150);
 }
 
 void ListCheckWindowTest::theStatusLineLiesUnderTheCardAndTheControls() {

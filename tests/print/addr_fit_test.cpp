@@ -227,6 +227,27 @@ TEST(AddrFit, ColumnsRuleFourCannotPlaceAreCut) {
     EXPECT_EQ(ToUtf8(set.cut[2]), "三階");
 }
 
+// A hand-edited file and a huge item cost no more than the columns of a card hold.
+TEST(AddrFit, AHugeLineOrSizeCostsNoMoreThanTheCardHolds) {
+    Settings s = FitSettings();
+    s.AddrKeta = U"5000";
+    s.FontSize[1] = U"1" + std::u32string(400, U'0');
+    AddressRecord r;
+    r.Addr1 = std::u32string(200000, U'字');
+    r.Kinmu = std::u32string(200000, U'社');
+    const AddrColumnSet set = AddrFitColumns(r, s, nullptr);
+    size_t placed = 0;
+    for (const AddrColumn& c : set.columns) {
+        placed += c.text.size();
+        EXPECT_TRUE(std::isfinite(c.size) && std::isfinite(c.pitch) && std::isfinite(c.x));
+    }
+    EXPECT_LE(placed, 8 * (kMaxFieldCells + 2));
+    EXPECT_LE(set.cut[0].size(), kMaxFieldCells);
+    EXPECT_LE(set.cut[3].size(), kMaxFieldCells);
+    EXPECT_EQ(set.length[0], 200000);
+    EXPECT_EQ(ColumnsOf(Card(r, s)).size(), set.columns.size());
+}
+
 TEST(AddrFit, BreakPoints) {
     const Settings s = FitSettings();
     struct Row {
