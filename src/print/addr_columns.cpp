@@ -157,8 +157,11 @@ public:
                             ends.push_back(e - at);
                     column = piece.substr(0, AddrBreakPoint(piece, m_cells, ends, m_s));
                 }
-                m_columns.push_back({field, std::u32string(TrimRight(column)), !first});
-                first = false;
+                // A piece that starts with a column's worth of blanks gives no column for them.
+                if (!TrimRight(column).empty()) {
+                    m_columns.push_back({field, std::u32string(TrimRight(column)), !first});
+                    first = false;
+                }
                 // The blanks at a break stand in no column.
                 piece = TrimLeft(piece.substr(column.size()));
             }
