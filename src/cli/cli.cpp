@@ -4,6 +4,7 @@
 #include "check/list_shape.h"
 #include "data/address_file.h"
 #include "data/import_headings.h"
+#include "data/import_source.h"
 #include "data/kind_option.h"
 #include "data/list_source.h"
 #include "postcode/postcode_dictionary.h"
@@ -87,7 +88,8 @@ bool IsCommandLineInvocation(int argc, char** argv) {
     if (argc < 2)
         return false;
     std::string first = argv[1];
-    return first == "layout" || first == "preview" || first == "print" || first == "check" || first == "--help" ||
+    return first == "layout" || first == "preview" || first == "print" || first == "check" || first == "convert" ||
+           first == "--help" ||
            first == "-h" || first == "--version";
 }
 
@@ -99,6 +101,8 @@ std::string CliUsage() {
            "  varnel32 preview [options] FILE.CSV            画面のはがきのセル一覧\n"
            "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタ、または --pdf OUT)\n"
            "  varnel32 check   [options] FILE.CSV            はみ出し・切れ・郵便番号などの問題を1行ずつ\n"
+           "  varnel32 convert [options] LIST --to same|個人標準|個人連名|勤務先 OUT\n"
+           "                                                 保存と同じ形で OUT に書き出す (same: 元の形のまま)\n"
            "options:\n"
            "  --kind KIND        個人標準 | 個人連名 | 勤務先 | インポート | 見出し\n"
            "                     (standard | joint | work | import | header); 既定は 個人標準\n"
@@ -150,7 +154,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
     }
     o.command = args[0];
     const bool ranged = o.command == "print" || o.command == "check";
-    if (o.command != "layout" && o.command != "preview" && !ranged) {
+    const bool convert = o.command == "convert";
+    if (o.command != "layout" && o.command != "preview" && !ranged && !convert) {
         error = "不明なコマンド: " + o.command;
         return false;
     }
@@ -179,7 +184,19 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
             if (!needValue(i, v))
                 return false;
             o.settingsPath = v;
-        } else if ((a == "--record" && !ranged) || ((a == "--from" || a == "--to") && ranged)) {
+        } else if (a == "--to" && convert) {
+            if (!needValue(i, v))
+                return false;
+            if (v != "same" && !FileKindFromOption(v)) {
+                error = "--to が不正です: " + v;
+                return false;
+            }
+            if (v != "same" && *FileKindFromOption(v) == file_kind::Inport) {
+                error = "--to にインポートは指定できません";
+                return false;
+            }
+            o.convertTo = v;
+        } else if ((a == "--record" && !ranged && !convert) || ((a == "--from" || a == "--to") && ranged)) {
             if (!needValue(i, v))
                 return false;
             long long n = 0;
@@ -222,6 +239,8 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
             return false;
         } else if (o.file.empty()) {
             o.file = a;
+        } else if (convert && o.convertOut.empty()) {
+            o.convertOut = a;
         } else {
             error = "ファイルは一つだけ指定してください: " + a;
             return false;
@@ -229,6 +248,10 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliOptions& o, std::stri
     }
     if (o.file.empty()) {
         error = "住所ファイルを指定してください";
+        return false;
+    }
+    if (convert && (o.convertTo.empty() || o.convertOut.empty())) {
+        error = "convert には --to と出力ファイルを指定してください";
         return false;
     }
     return true;
@@ -271,7 +294,11 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
         return kExitFailure;
     }
     c.book.FileKind = kind;
+    c.book.FilePath = o.file;
     StoreReadRecords(c.book, read.records);
+    if (kind == file_kind::Inport)
+        AttachImportSource(c.book, KeepImportSource(o.file, c.settings.InportCols, c.settings.InportHeader == U"Y",
+                                                    read.records));
     if (o.joint)
         c.book.setSimpleJointName(*o.joint);
     return kExitOk;
@@ -316,7 +343,8 @@ int RunCommandLine(int argc, char** argv, const CliPrinter& printer) {
         return kExitUsage;
     }
     if (!OutputSparesTheInputs(options, options.pdfOut, "--pdf") ||
-        !OutputSparesTheInputs(options, options.pngOut, "--png"))
+        !OutputSparesTheInputs(options, options.pngOut, "--png") ||
+        !OutputSparesTheInputs(options, options.convertOut, "convert"))
         return kExitUsage;
     CliContext context;
     if (int status = LoadCliContext(options, context); status != kExitOk) {
@@ -330,6 +358,8 @@ int RunCommandLine(int argc, char** argv, const CliPrinter& printer) {
         return RunPreviewCommand(options, context);
     if (options.command == "check")
         return RunCheckCommand(options, context);
+    if (options.command == "convert")
+        return RunConvertCommand(options, context);
     return RunPrintCommand(options, context, printer);
 }
 

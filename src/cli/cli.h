@@ -1,5 +1,6 @@
 // The command line: the same core as the windows, without a display.
 //   varnel32 layout | preview | print | check [options] FILE.CSV
+//   varnel32 convert [options] LIST --to same|KIND OUT
 #pragma once
 
 #include "data/address_book.h"
@@ -17,7 +18,7 @@ namespace varnel {
 class PageSink;
 
 struct CliOptions {
-    std::string command; // "layout", "preview", "print" or "check"
+    std::string command; // "layout", "preview", "print", "check" or "convert"
     std::string file;
     std::u32string kind = std::u32string(file_kind::Kojin);
     // `--kind header`: an import whose settings come from the list's first line, not from the settings file.
@@ -40,6 +41,9 @@ struct CliOptions {
     // (check) The postcode table to check against instead of the program's own; or none at all.
     std::optional<std::string> postcodesPath;
     bool noPostcodes = false;
+    // (convert) "same" or the standard kind to write, and the file to write.
+    std::string convertTo;
+    std::string convertOut;
 };
 
 // What the loaded command works on.
@@ -85,6 +89,8 @@ int RunLayoutCommand(const CliOptions& options, CliContext& context);
 int RunPreviewCommand(const CliOptions& options, CliContext& context);
 int RunPrintCommand(const CliOptions& options, CliContext& context, const CliPrinter& printer);
 int RunCheckCommand(const CliOptions& options, CliContext& context);
+// Writes the list as the editor's save would: `same` in its own layout, or a standard layout.
+int RunConvertCommand(const CliOptions& options, CliContext& context);
 // When `check` cannot read the list: what its shape says, which is often why (the wrong kind).
 void WriteShapeOfUnreadList(const CliOptions& options, const CliContext& context);
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace varnel {
+
+struct ImportSource;
 
 struct AddressRecord {
     std::u32string Name;
@@ -21,8 +24,15 @@ struct AddressRecord {
     std::u32string PostNoRead;
     // An import's notes item (InportBikou), read for the marks it may hold; never printed or saved.
     std::u32string Bikou;
+    // The line of the imported file the record was read from (ImportSource::lines), -1 for a record of a
+    // standard list or one added in the editor. It moves with the record, so a save finds each record's line
+    // whatever the editor inserted or deleted before it. No part of the record's content.
+    int SourceLine = -1;
 
-    bool operator==(const AddressRecord&) const = default;
+    bool operator==(const AddressRecord& o) const {
+        return Name == o.Name && PostNo == o.PostNo && Addr1 == o.Addr1 && Addr2 == o.Addr2 && Addr3 == o.Addr3 &&
+               Kinmu == o.Kinmu && Renmei == o.Renmei && PostNoRead == o.PostNoRead && Bikou == o.Bikou;
+    }
 };
 
 namespace file_kind {
@@ -72,6 +82,8 @@ public:
     // The file the loaded list was read from (or saved to last), as the system names it; empty for a list
     // begun in the editor. A save proposes it, so the list goes back where it came from.
     std::string FilePath;
+    // An imported list read one record per line: its file as it stands, so a save writes fixes back into it.
+    std::shared_ptr<const ImportSource> Source;
     Counter NowCount;
     Counter RecordCount;
     Counter PrintCount;

@@ -299,6 +299,8 @@ void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& recor
     book.SkipCount.setPlain(0);
     // The edits the flag guarded have just been read over.
     book.SyuseiFlag.clear();
+    // An import's file is kept by the caller that read it; any other list is written in its layout.
+    book.Source.reset();
 }
 
 bool ImportSettingsUsable(const std::array<std::u32string, 9>& cols) {

@@ -4,6 +4,7 @@
 #include "check/opening_questions.h"
 #include "data/address_book.h"
 #include "data/address_file.h"
+#include "data/import_source.h"
 #include "host/host.h"
 #include "preview/preview_layout.h"
 #include "print/print_engine.h"
@@ -208,6 +209,10 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
     m_book.FileKind = kind;
     m_book.FilePath = path;
     StoreReadRecords(m_book, read.records);
+    // An import keeps its file as it stands, so that the editor's fixes can be saved back into it.
+    if (kind == file_kind::Inport)
+        AttachImportSource(m_book, KeepImportSource(path, m_settings.InportCols, m_settings.InportHeader == U"Y",
+                                                    read.records));
     m_printed.assign(AddressBook::kEntries, false);
     countersChanged();
     ShowCard(0);

@@ -97,14 +97,12 @@ TEST_F(SaveAddressFileTest, OverwriteAskedFirstAndCancelLeavesTheFile) {
     EXPECT_EQ(bytesOf(path("old.csv")), EncodeCp932(U"\"新しい\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
-TEST_F(SaveAddressFileTest, AnImportedListIsNeverWritten) {
+// An import whose file is not known (no ImportSource) cannot be written back: said before any dialog.
+TEST_F(SaveAddressFileTest, AnImportWithoutItsFileIsRefusedBeforeAnyDialog) {
     book.FileKind = file_kind::Inport;
-    host.expectSave(path("new.csv"));
     host.expectMessage(kNotStandardMessage);
     EXPECT_FALSE(SaveAddressFile(book, 1, host));
-    EXPECT_FALSE(FileExists(path("new.csv")));
-    writeBytes(path("old.csv"), "kept");
-    expectFailedSaveLeaves(path("old.csv"), kNotStandardMessage);
+    EXPECT_TRUE(host.filters.empty());
 }
 
 TEST_F(SaveAddressFileTest, AFileThatCannotBeOpenedForWritingSaysSo) {

@@ -320,12 +320,8 @@ TEST_F(RecordEditorSaveTest, EveryFailedSaveKeepsTheEditsGuarded) {
              h.expectSave(existing);
              h.expectQuestion(kOverwriteQuestion, false);
          }},
-        {"imported list", file_kind::Inport,
-         [&](ScriptedHost& h) {
-             h.expectSave(existing);
-             h.expectQuestion(kOverwriteQuestion, true);
-             h.expectMessage(kNotStandardMessage);
-         }},
+        {"imported list without its file", file_kind::Inport,
+         [&](ScriptedHost& h) { h.expectMessage(kNotStandardMessage); }},
         {"a folder by the name", file_kind::Kojin,
          [&](ScriptedHost& h) {
              h.expectSave(path(""));
