@@ -8,6 +8,7 @@
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "data/joint_names.h"
+#include "editor/address_file_save.h"
 #include "host/host.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
@@ -274,6 +275,7 @@ void MainWindow::buildMenus() {
     addItem(menFile, "menInport", QStringLiteral("ｲﾝﾎﾟｰﾄ(外部ﾌｫｰﾏｯﾄを開く)(&I)..."), &MainWindow::menInport_Click);
     addItem(menFile, "menInportst", QStringLiteral("ｲﾝﾎﾟｰﾄの設定(&S)..."), &MainWindow::menInportst_Click);
     addItem(menFile, "menSetsumei", QStringLiteral("ﾌｧｲﾙﾌｫｰﾏｯﾄ説明"), &MainWindow::menSetsumei_Click);
+    addItem(menFile, "menConvert", Q(kConvertCaption), &MainWindow::menConvert_Click);
     menFile->addSeparator();
     addItem(menFile, "menCheck", QStringLiteral("一覧のチェック(&C)..."), &MainWindow::menCheck_Click);
     menFile->addSeparator();
@@ -538,6 +540,15 @@ void MainWindow::menInportst_Click() {
 
 void MainWindow::menCheck_Click() {
     m_check->showCheckWindow(this, [this](int index) { goToRecordIndex(index); });
+}
+
+void MainWindow::menConvert_Click() {
+    // Only an imported list has another layout to convert from.
+    if (m_state.book.FileKind != file_kind::Inport || m_state.book.RecordCount.value() <= 0) {
+        m_host.showMessage(kNotImportedMessage);
+        return;
+    }
+    ConvertImportedList(m_state.book, m_state.book.RecordCount.value(), m_host);
 }
 
 void MainWindow::menSetsumei_Click() {

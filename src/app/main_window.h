@@ -87,6 +87,7 @@ public slots:
     void menSetsumei_Click();
     // 一覧のチェック: every problem of the list in a table; a row chosen there becomes the current record.
     void menCheck_Click();
+    void menConvert_Click();
     void menHensyu_Click();
     void menPropaty_Click();
     void menTestPrint_Click();

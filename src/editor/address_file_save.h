@@ -18,6 +18,8 @@ inline constexpr std::u32string_view kSavedAsUtf8Message =
 // has left any file there as it was and has been told to the user (a cancel silently).
 bool SaveAddressFile(AddressBook& book, int count, Host& host);
 
+inline constexpr std::u32string_view kNotImportedMessage =
+    U"インポートした一覧を開いてから変換してください。標準フォーマットの一覧はそのまま保存できます。";
 inline constexpr std::u32string_view kConvertCaption = U"標準フォーマットに変換して保存...";
 // Writes an imported list as a standard layout (個人連名 when the joint name is mapped, else 勤務先 when the
 // workplace is, else 個人標準) into a file the user chooses, after saying which items it drops. The loaded

@@ -262,6 +262,14 @@ void RecordEditor::Save() {
         m_book.SyuseiFlag = kSyuseiOff;
 }
 
+void RecordEditor::Convert() {
+    if (m_last <= 0) {
+        m_host.showMessage(kNoDataMessage);
+        return;
+    }
+    ConvertImportedList(m_book, m_last, m_host);
+}
+
 void RecordEditor::Close() {
     if (m_closed)
         return;

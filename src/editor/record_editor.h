@@ -99,6 +99,8 @@ public:
     void Add();
     void Del();
     void Save();
+    // An imported list written as a standard layout into a file of its own; the list stays the imported one.
+    void Convert();
     // The close steps, however the window closes; a second call does nothing.
     void Close();
 

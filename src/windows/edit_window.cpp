@@ -1,6 +1,8 @@
 #include "windows/edit_window.h"
 
 #include "data/address_book.h"
+#include "editor/address_file_save.h"
+#include "editor/record_editor.h"
 #include "host/host.h"
 #include "postcode/address_search.h"
 #include "postcode/postcode_dictionary.h"
@@ -123,7 +125,7 @@ EditWindow::EditWindow(AddressBook& book, Host& host, std::function<void(int)> s
     m_editor.setShowCard(std::move(showCard));
     m_editor.setBoxesRefilled([this] { refillBoxes(); });
 
-    buildControls();
+    buildControls(book.FileKind == file_kind::Inport);
     setJointNames(false);
 }
 
@@ -136,8 +138,14 @@ void EditWindow::setJointNames(bool on) {
         label->setVisible(on);
 }
 
-void EditWindow::buildControls() {
-    QPushButton* comSave = Button(this, "comSave", QStringLiteral("標準フォーマットで保存"), 96, 48, 2172, 348);
+void EditWindow::buildControls(bool imported) {
+    // An imported list is saved back into its own file; it can also be written as a standard layout.
+    QPushButton* comSave = Button(this, "comSave", imported ? Q(kSaveButton) : QStringLiteral("標準フォーマットで保存"),
+                                  96, 48, 2172, 348);
+    if (imported) {
+        QPushButton* comConvert = Button(this, "comConvert", Q(kConvertCaption), 2364, 48, 3348, 348);
+        connect(comConvert, &QPushButton::clicked, this, [this] { m_editor.Convert(); });
+    }
     QPushButton* comOK = Button(this, "comOK", QStringLiteral("印刷へ戻る"), 5808, 96, 1356, 348);
 
     auto* navigation = new QGroupBox(this);

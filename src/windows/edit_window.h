@@ -57,7 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    void buildControls(bool imported);
     void refillBoxes();
     // Numbers, enabled and shown boxes from the editor's state.
     void refresh();

@@ -294,7 +294,7 @@ void MainWindowTest::fileMenuOrderWithSeparators() {
     for (QAction* a : m_window->findChild<QMenu*>(QStringLiteral("menFile"))->actions())
         order << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(order, (QStringList{"menOpenKj", "menOpenRn", "menOpenTs", "-", "menInport", "menInportst", "menSetsumei",
-                                 "-", "menCheck", "-", "menRecent", "-", "menEnd"}));
+                                 "menConvert", "-", "menCheck", "-", "menRecent", "-", "menEnd"}));
     QStringList bar;
     for (QAction* a : m_window->menuBar()->actions())
         bar << a->menu()->objectName();

@@ -2,7 +2,10 @@
 // fail leaving the file that was there byte for byte as it was.
 #include "editor/address_file_save.h"
 
+#include "check/list_shape.h"
 #include "data/address_file.h"
+#include "data/import_source.h"
+#include "settings/settings.h"
 #include "data/file_io.h"
 #include "host/host.h"
 #include "support/scripted_host.h"
@@ -176,6 +179,78 @@ TEST_F(SaveAddressFileTest, ACharacterBeyondShiftJisIsSavedAsUtf8AndSaidOnce) {
     host.expectQuestion(kOverwriteQuestion, true);
     ASSERT_TRUE(SaveAddressFile(book, 1, host));
     EXPECT_EQ(bytesOf(path("yoshi.csv")).substr(0, 1), "\"");
+}
+
+// A spreadsheet export, imported, three records fixed, saved back: the fixes are in the user's file, every
+// other line is as it was, and a save onto the file asks before replacing it.
+TEST_F(SaveAddressFileTest, FixesToAnImportGoBackIntoItsOwnFile) {
+    const std::string header = "氏名,郵便番号,住所,電話\r\n";
+    std::string body;
+    for (int i = 1; i <= 6; ++i)
+        body += "名前" + std::to_string(i) + ",100-000" + std::to_string(i) + ",東京都千代田区" + std::to_string(i) +
+                ",03-0000-000" + std::to_string(i) + "\r\n";
+    const std::string file = path("export.csv");
+    writeBytes(file, "\xEF\xBB\xBF" + header + body);
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.InportCols = {U" 1", U" 2", U" 3", U"", U"", U"", U"", U" 4", U""};
+    s.InportHeader = U"Y";
+    auto open = [&] {
+        const ReadResult r = ReadListFile(file, file_kind::Inport, s);
+        EXPECT_EQ(ReadStatus::Ok, r.status);
+        book = AddressBook{};
+        book.FileKind = std::u32string(file_kind::Inport);
+        book.FilePath = file;
+        StoreReadRecords(book, r.records);
+        AttachImportSource(book, KeepImportSource(file, s.InportCols, true, r.records));
+        return int(r.records.size());
+    };
+    ASSERT_EQ(6, open());
+    book.entry(1).PostNo = U"100-0012";
+    book.entry(3).Addr1 = U"東京都中央区銀座4";
+    book.entry(5).Name = U"名前六";
+    host.expectSave(file);
+    host.expectQuestion(kOverwriteQuestion, true);
+    ASSERT_TRUE(SaveAddressFile(book, 6, host));
+    std::string expected = header;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string name = i == 6 ? "名前六" : "名前" + n;
+        const std::string post = i == 2 ? "100-0012" : "100-000" + n;
+        const std::string addr = i == 4 ? "東京都中央区銀座4" : "東京都千代田区" + n;
+        expected += name + "," + post + "," + addr + ",03-0000-000" + n + "\r\n";
+    }
+    EXPECT_EQ("\xEF\xBB\xBF" + expected, bytesOf(file));
+    // Opened again, the list holds the fixes; saved again with nothing changed, the file stays as it is.
+    ASSERT_EQ(6, open());
+    EXPECT_EQ(U"100-0012", book.entry(1).PostNo);
+    EXPECT_EQ(U"名前六", book.entry(5).Name);
+    host.expectSave(file);
+    host.expectQuestion(kOverwriteQuestion, true);
+    ASSERT_TRUE(SaveAddressFile(book, 6, host));
+    EXPECT_EQ("\xEF\xBB\xBF" + expected, bytesOf(file));
+    EXPECT_EQ(host.filters, std::vector<std::string>(2, ToUtf8(kAddressFileFilter)));
+}
+
+TEST_F(SaveAddressFileTest, AnImportChangedOnDiskAsksBeforeItIsReplaced) {
+    const std::string file = path("export.csv");
+    writeBytes(file, "氏名,郵便番号,住所\r\n山田,100-0001,東京\r\n");
+    Settings s;
+    SetDefaultSettings(s, 0, 0);
+    s.InportCols = {U" 1", U" 2", U" 3", U"", U"", U"", U"", U" 3", U""};
+    s.InportHeader = U"Y";
+    const ReadResult r = ReadListFile(file, file_kind::Inport, s);
+    book.FileKind = std::u32string(file_kind::Inport);
+    book.FilePath = file;
+    StoreReadRecords(book, r.records);
+    AttachImportSource(book, KeepImportSource(file, s.InportCols, true, r.records));
+    writeBytes(file, "氏名,郵便番号,住所\r\n山田,100-0001,大阪\r\n");
+    book.entry(0).PostNo = U"100-0002";
+    host.expectSave(file);
+    host.expectQuestion(kOverwriteQuestion, true);
+    host.expectQuestion(kChangedOnDiskQuestion, false);
+    EXPECT_FALSE(SaveAddressFile(book, 1, host));
+    EXPECT_EQ("氏名,郵便番号,住所\r\n山田,100-0001,大阪\r\n", bytesOf(file));
 }
 
 } // namespace

@@ -62,6 +62,7 @@ private slots:
     void captionFontAndSize();
     void controlsStandWhereTheyWereDesigned_data();
     void controlsStandWhereTheyWereDesigned();
+    void aStandardListIsSavedInItsStandardLayout();
     void aNewListAsksForItsLayoutFirst();
     void typingChangesTheRecordAtOnce();
     void boxesHiddenByKind_data();
@@ -146,7 +147,9 @@ void EditWindowTest::controlsStandWhereTheyWereDesigned_data() {
         double left, top, width, height;
         const char* text;
     } rows[] = {
-        {"comSave", 96, 48, 2172, 348, "標準フォーマットで保存"},
+        // The list here is an import: it is saved back into its own file, or converted.
+        {"comSave", 96, 48, 2172, 348, "保存"},
+        {"comConvert", 2364, 48, 3348, 348, "標準フォーマットに変換して保存..."},
         {"comOK", 5808, 96, 1356, 348, "印刷へ戻る"},
         {"fraNavigation", 96, 480, 7068, 540, ""},
         {"txtNowRec", 96, 192, 636, 264, "1"},
@@ -191,6 +194,14 @@ void EditWindowTest::controlsStandWhereTheyWereDesigned() {
         QVERIFY(box->isReadOnly());
         QVERIFY(box->alignment() & Qt::AlignRight);
     }
+}
+
+void EditWindowTest::aStandardListIsSavedInItsStandardLayout() {
+    ReadList(*m_book, file_kind::Kojin, 1);
+    QVERIFY(openEditor());
+    QCOMPARE(qobject_cast<QAbstractButton*>(control(QStringLiteral("comSave")))->text(),
+             QStringLiteral("標準フォーマットで保存"));
+    QVERIFY(!control(QStringLiteral("comConvert")));
 }
 
 void EditWindowTest::aNewListAsksForItsLayoutFirst() {
