@@ -242,11 +242,13 @@ void ListCheckView::cardShown() {
     }
     const QString problemText = Q(ProblemSummary(problems));
     const QString count = problems.empty() ? QString() : problemText.mid(Q(problems.front().message).size());
-    // A record that gets no card this year says so before anything else.
-    const QString mark = m_markOf && book.hasCurrentRecord() ? m_markOf(book.currentIndex()) : QString();
-    const QString summary = mark.isEmpty()          ? problemText
-                            : problemText.isEmpty() ? mark
-                                                    : mark + QStringLiteral("　") + problemText;
+    // A record that gets no card this year says so before anything else; then what the last step did (a
+    // range printed); then the record's problems.
+    QString summary;
+    for (const QString& part : {m_markOf && book.hasCurrentRecord() ? m_markOf(book.currentIndex()) : QString(),
+                                m_note ? Q(m_note()) : QString(), problemText})
+        if (!part.isEmpty())
+            summary += (summary.isEmpty() ? QString() : QStringLiteral("　")) + part;
     static_cast<StatusLine*>(m_labCheck)->setSummary(summary, count);
     std::vector<QRectF> marks;
     for (const ListProblem& p : problems) {

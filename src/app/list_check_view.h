@@ -86,6 +86,9 @@ public:
 
     // The shown record's problems on the status line and the card.
     void cardShown();
+    // A text that goes before the record's problems on the status line while it is not empty (what the last
+    // step did, such as a range printed).
+    void setNote(std::function<std::u32string()> note) { m_note = std::move(note); }
     // For the record list: the first problem of entry `index` with how many more, or empty.
     QString problemOf(int index);
     // The mark the line begins with for entry `index` ("喪中（２０２７年）"), empty for none.
@@ -101,6 +104,7 @@ private:
     QLabel* m_labCheck = nullptr;
     CutMarks* m_marks = nullptr;
     std::function<QString(int)> m_markOf;
+    std::function<std::u32string()> m_note;
 };
 
 // Where the bar under a cut field's column goes, in twips; empty for a field without a column.

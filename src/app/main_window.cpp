@@ -237,6 +237,7 @@ void MainWindow::buildControls() {
         m_check->cardShown();
         refreshCounters();
     });
+    m_check->setNote([this] { return m_run.rangeNote(); });
 
     // The grey-over-white rule under the menu bar runs over the picture's top edge.
     client->setTopRule(EtchedRule(client, "linTop", 0, 0, client->width()));

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 namespace varnel {
 
@@ -39,12 +40,13 @@ namespace {
 // A card job: the document is made in memory and stored under a card number only once it ended well.
 class CardSink : public PageSink {
 public:
-    // `store` puts the bytes into the folder: the file's path, or nothing with `storeError` telling why.
-    CardSink(std::function<std::optional<QString>(const std::string&)> store,
-             std::function<std::u32string()> storeError, std::function<void(const QString&)> written)
+    // `store` puts the bytes of a document of so many pages into the folder: the file's path, or nothing with
+    // `storeError` telling why.
+    using Store = std::function<std::optional<QString>(const std::string& bytes, int pages)>;
+    CardSink(Store store, std::function<std::u32string()> storeError, std::function<void(const QString&)> written)
         : m_pdf(
               [this](const std::string& bytes) -> std::u32string {
-                  m_stored = m_store(bytes);
+                  m_stored = m_store(bytes, m_pdf.pageCount());
                   return m_stored ? std::u32string() : m_storeError();
               },
               QStringLiteral("card")),
@@ -64,7 +66,7 @@ public:
 
 private:
     PdfSink m_pdf;
-    std::function<std::optional<QString>(const std::string&)> m_store;
+    Store m_store;
     std::function<std::u32string()> m_storeError;
     std::function<void(const QString&)> m_written;
     std::optional<QString> m_stored;
@@ -99,7 +101,7 @@ constexpr int kStoreAttempts = 100;
 
 } // namespace
 
-std::optional<QString> PdfFolderTarget::storeCard(const std::string& bytes) {
+std::optional<QString> PdfFolderTarget::storeCards(const std::string& bytes, int cards) {
     QDir dir(m_folder);
     const std::u32string folder = QFileInfo(m_folder).absoluteFilePath().toStdU32String();
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -111,12 +113,12 @@ std::optional<QString> PdfFolderTarget::storeCard(const std::string& bytes) {
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         names.push_back(QFile::encodeName(name).toStdString());
     for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
-        const std::optional<int> number = NextCardNumber(names);
+        const std::optional<int> number = NextCardNumber(names, cards);
         if (!number) {
             m_error = U"PDFファイルの番号が上限に達しました。フォルダを整理してください: " + folder;
             return std::nullopt;
         }
-        const std::string name = CardFileName(*number);
+        const std::string name = cards > 1 ? CardRangeFileName(*number, *number + cards - 1) : CardFileName(*number);
         const QString path = dir.filePath(QString::fromStdString(name));
         switch (WriteNewFile(QFile::encodeName(path).toStdString(), bytes)) {
         case NewFileStatus::Ok:
@@ -137,28 +139,79 @@ std::optional<QString> PdfFolderTarget::storeCard(const std::string& bytes) {
 }
 
 std::unique_ptr<PageSink> PdfFolderTarget::openDocument() {
+    return openCardDocument(false);
+}
+
+std::unique_ptr<PageSink> PdfFolderTarget::openRangeDocument() {
+    return openCardDocument(true);
+}
+
+std::unique_ptr<PageSink> PdfFolderTarget::openCardDocument(bool range) {
     m_error.clear();
     // The first card written says where it went, by its real name; a job that failed has told nothing yet.
     std::function<void(const QString&)> written;
     if (!m_announced)
         written = [this](const QString& file) { announce(file); };
-    return std::make_unique<CardSink>([this](const std::string& bytes) { return storeCard(bytes); },
-                                      [this] { return m_error; }, std::move(written));
+    // A single card's job is one card whatever it holds (a test page too); a range takes a number a page.
+    return std::make_unique<CardSink>(
+        [this, range](const std::string& bytes, int pages) { return storeCards(bytes, range ? pages : 1); },
+        [this] { return m_error; }, std::move(written));
 }
 
 void PdfFolderTarget::announce(const QString& writtenFile) {
     if (m_announced)
         return;
     m_announced = true;
+    if (m_noticeHolds > 0) {
+        m_heldAnnouncement = writtenFile;
+        return;
+    }
+    showAnnouncement(writtenFile);
+}
+
+void PdfFolderTarget::showAnnouncement(const QString& writtenFile) {
     if (m_host.showMessageOfferingFolder(PdfCardWrittenMessage(writtenFile)))
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(writtenFile).absolutePath()));
+}
+
+void PdfFolderTarget::holdNotices(bool hold) {
+    if (hold) {
+        ++m_noticeHolds;
+        return;
+    }
+    if (m_noticeHolds > 0 && --m_noticeHolds == 0 && m_heldAnnouncement) {
+        const QString file = *std::exchange(m_heldAnnouncement, std::nullopt);
+        showAnnouncement(file);
+    }
 }
 
 DesktopPrintTarget::DesktopPrintTarget(Host& host, const QString& pdfFolder, bool pdfOnly, const Settings* settings)
     : m_host(host), m_pdf(host, pdfFolder), m_pdfOnly(pdfOnly), m_settings(settings) {}
 
+bool DesktopPrintTarget::printerJobs() const {
+    return !m_pdfOnly && PrinterSink::DefaultPrinterAvailable();
+}
+
+void DesktopPrintTarget::tell(const std::u32string& notice) {
+    if (m_noticeHolds > 0)
+        m_heldNotices.push_back(notice);
+    else
+        m_host.showMessage(notice);
+}
+
+void DesktopPrintTarget::holdNotices(bool hold) {
+    m_pdf.holdNotices(hold);
+    if (hold) {
+        ++m_noticeHolds;
+        return;
+    }
+    if (m_noticeHolds > 0 && --m_noticeHolds == 0)
+        for (const std::u32string& notice : std::exchange(m_heldNotices, {}))
+            m_host.showMessage(notice);
+}
+
 std::unique_ptr<PageSink> DesktopPrintTarget::openDocument() {
-    if (!m_pdfOnly && PrinterSink::DefaultPrinterAvailable()) {
+    if (printerJobs()) {
         m_lastError.clear();
         std::function<void(const std::u32string&)> told;
         if (!m_paperNoticeShown)
@@ -166,11 +219,19 @@ std::unique_ptr<PageSink> DesktopPrintTarget::openDocument() {
                 if (m_paperNoticeShown)
                     return;
                 m_paperNoticeShown = true;
-                m_host.showMessage(notice);
+                tell(notice);
             };
         return std::make_unique<PrinterCardSink>(PrinterPaper(m_settings), std::move(told));
     }
     std::unique_ptr<PageSink> sink = m_pdf.openDocument();
+    m_lastError = m_pdf.errorText();
+    return sink;
+}
+
+std::unique_ptr<PageSink> DesktopPrintTarget::openRangeDocument() {
+    if (printerJobs())
+        return nullptr;
+    std::unique_ptr<PageSink> sink = m_pdf.openRangeDocument();
     m_lastError = m_pdf.errorText();
     return sink;
 }

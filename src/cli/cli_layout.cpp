@@ -102,32 +102,36 @@ int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange&
     return kExitOk;
 }
 
-// One job per card, as each press of Print is.
+// The whole range as one job: a queue of a hundred cards is one document to follow and to cancel, not a
+// hundred.
 int PrintToPrinter(CliContext& context, const PrintRange& range, const CliPrinter& printer) {
     if (!printer.available || !printer.openJob || !printer.available()) {
         CliError(U"プリンタが設定されていません。--pdf OUT で PDF に出力できます。");
         return kExitFailure;
     }
+    std::unique_ptr<PageSink> job = printer.openJob(context.settings);
+    if (!job) {
+        CliError(std::u32string(kPrintFailedMessage));
+        return kExitFailure;
+    }
     std::u32string failure;
-    bool noticeTold = false;
-    auto printJob = [&](int record, const std::vector<TextPlacement>& page) {
-        std::unique_ptr<PageSink> sink = printer.openJob(context.settings);
-        if (sink->drawPage(page) && sink->endDocument()) {
-            // Said with the first card, not with every one.
-            if (!noticeTold && !sink->noticeText().empty()) {
-                CliError(sink->noticeText());
-                noticeTold = true;
-            }
+    auto drawPage = [&](int record, const std::vector<TextPlacement>& page) {
+        if (job->drawPage(page))
             return true;
-        }
-        failure = sink->errorText() + U" レコード " + FromUtf8(std::to_string(record));
+        failure = job->errorText() + U" レコード " + FromUtf8(std::to_string(record));
         return false;
     };
-    if (PrintCardRange(context.book, context.settings, range.from, range.to, printJob, {}, FitPostcodes(context),
+    if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage, {}, FitPostcodes(context),
                        range.passOver) != range.cards()) {
         CliError(failure);
         return kExitFailure;
     }
+    if (!job->endDocument()) {
+        CliError(job->errorText());
+        return kExitFailure;
+    }
+    if (!job->noticeText().empty())
+        CliError(job->noticeText());
     return kExitOk;
 }
 

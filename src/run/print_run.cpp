@@ -9,6 +9,7 @@
 #include "preview/preview_layout.h"
 #include "print/print_engine.h"
 #include "settings/settings.h"
+#include "text/codec.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
 
@@ -64,6 +65,7 @@ PrintRun::PrintRun(AddressBook& book, const Settings& settings, PreviewLayout& p
     : m_book(book), m_settings(settings), m_preview(preview), m_host(host), m_target(target), m_send(host) {}
 
 void PrintRun::Print() {
+    endRangeNote();
     // Without a record of the current list there is nothing to print; the index would be -1 before the
     // first read, and entry 0 may belong to an earlier list after a read of an empty one.
     if (!m_book.hasCurrentRecord()) {
@@ -100,6 +102,7 @@ void PrintRun::Print() {
 }
 
 void PrintRun::Skip() {
+    endRangeNote();
     const int now = m_book.NowCount.value();
     const int total = m_book.RecordCount.value();
     if (total > now) {
@@ -113,6 +116,7 @@ void PrintRun::Skip() {
 }
 
 void PrintRun::Back() {
+    endRangeNote();
     const int now = m_book.NowCount.value();
     if (now > 1) {
         m_book.NowCount.setSignPlace(now - 1);
@@ -208,6 +212,7 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
     }
     m_book.FileKind = kind;
     m_book.FilePath = path;
+    m_rangeNote.clear();
     StoreReadRecords(m_book, read.records);
     // An import keeps its file as it stands, so that the editor's fixes can be saved back into it.
     if (kind == file_kind::Inport)
@@ -223,6 +228,7 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
 }
 
 void PrintRun::PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard) {
+    endRangeNote();
     const int total = m_book.RecordCount.value();
     if (total <= 0 || first < 1 || last > total || first > last || !AddressBook::isEntryIndex(last - 1)) {
         m_host.showMessage(kNoRecordMessage);
@@ -242,28 +248,90 @@ void PrintRun::PrintRange(int first, int last, const std::function<bool(int done
         m_host.showMessage(kNoRecordMessage);
         return;
     }
+    m_lastRange = std::make_pair(first, last);
+    // Released however the run ends; a notice then comes after the run, not over it.
+    struct HeldNotices {
+        PrintTarget& target;
+        explicit HeldNotices(PrintTarget& t) : target(t) { target.holdNotices(true); }
+        ~HeldNotices() { target.holdNotices(false); }
+    } held(m_target);
     m_book.NowCount.setSignPlace(start);
     ShowCard(start - 1);
-    int done = 0;
+
+    // Without a printer the range is one document; its cards are on paper only once it is complete.
+    std::unique_ptr<PageSink> document = m_target.openRangeDocument();
+    // The joint name is used up by the first card, but only a complete document has printed it.
+    const std::u32string pendingFlag = m_book.KaniRenmeiFlag;
+    std::vector<int> printed; // records, in order
+    bool pageFailed = false;
     auto printOne = [&](int record, const std::vector<TextPlacement>& page) {
-        if (!PrintPageDocument(page))
+        if (document) {
+            BusyPointer busy(m_host);
+            pageFailed = !document->drawPage(page);
+            if (pageFailed)
+                return false;
+        } else if (!PrintPageDocument(page)) {
             return false;
-        markPrinted(record - 1);
+        }
+        printed.push_back(record);
         // The current record moves on to the next card to print; after the last one it stays there.
         if (const int next = nextToPrint(record)) {
             m_book.NowCount.setSignPlace(next);
             ShowCard(next - 1);
         }
-        m_book.PrintCount.setSignPlace(m_book.PrintCount.value() + 1);
-        countersChanged();
-        ++done;
+        if (document)
+            countersChanged();
+        else
+            cardsPrinted({record});
         return true;
     };
-    auto goOn = [&](int) { return !afterCard || afterCard(done, cards); };
+    auto goOn = [&](int) { return !afterCard || afterCard(int(printed.size()), cards); };
     PrintCardRange(m_book, m_settings, first, last, printOne, goOn, m_preview.postcodes(), passOver);
+    if (document) {
+        bool complete = !pageFailed && !printed.empty();
+        if (complete) {
+            BusyPointer busy(m_host);
+            complete = document->endDocument();
+        }
+        if (complete) {
+            cardsPrinted(printed);
+        } else {
+            printed.clear();
+            m_book.KaniRenmeiFlag = pendingFlag;
+            m_book.NowCount.setSignPlace(start);
+            ShowCard(start - 1);
+            countersChanged();
+            m_host.showMessage(PrintFailedMessage(document->errorText()));
+        }
+    }
+    if (!printed.empty()) {
+        m_rangeNote = RangePrintedNote(int(printed.size()), printed.front(), printed.back());
+        if (m_cardShown)
+            m_cardShown();
+    }
     // The record is written once the run has ended, wherever it stopped, and only then named in a message.
     m_send.save(true);
     m_send.showHeldMessage();
+}
+
+void PrintRun::cardsPrinted(const std::vector<int>& records) {
+    for (int record : records)
+        markPrinted(record - 1);
+    m_book.PrintCount.setSignPlace(m_book.PrintCount.value() + int(records.size()));
+    countersChanged();
+}
+
+void PrintRun::endRangeNote() {
+    if (m_rangeNote.empty())
+        return;
+    m_rangeNote.clear();
+    if (m_cardShown)
+        m_cardShown();
+}
+
+std::u32string RangePrintedNote(int cards, int first, int last) {
+    const auto number = [](int n) { return FromUtf8(std::to_string(n)); };
+    return U"連続印刷：" + number(cards) + U"枚印刷しました（" + number(first) + U"～" + number(last) + U"）";
 }
 
 int PrintRun::passedOverIn(int first, int last) const {
@@ -369,6 +437,7 @@ void PrintRun::countersChanged() {
 }
 
 bool PrintRun::GoTo(int number) {
+    endRangeNote();
     if (!m_book.RecordCount.isSet() || number < 1 || number > m_book.RecordCount.value() ||
         !AddressBook::isEntryIndex(number - 1))
         return false;

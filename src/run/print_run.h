@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -36,8 +38,17 @@ public:
     virtual ~PrintTarget() = default;
     // A new document, or nullptr when none can be started (the reason is then in errorText()).
     virtual std::unique_ptr<PageSink> openDocument() = 0;
+    // A range of cards as one document with a page per card, where this target makes one (a folder of PDF
+    // files: one file for the range); nullptr when each card is a document of its own, as Print makes it.
+    virtual std::unique_ptr<PageSink> openRangeDocument() { return nullptr; }
     virtual std::u32string errorText() const { return {}; }
+    // While held (calls nest), what a finished document has to tell the user (where the first PDF went)
+    // waits; the last release shows it. So no notice stops a range in the middle of its run.
+    virtual void holdNotices(bool hold) { (void)hold; }
 };
+
+// The line under the card after a range: how many cards, and which records.
+std::u32string RangePrintedNote(int cards, int first, int last);
 
 // The failure text of a print job: the fixed sentence, then the reason on its own line when there is one.
 std::u32string PrintFailedMessage(std::u32string_view reason);
@@ -99,14 +110,26 @@ public:
     void setListReadHandler(std::function<void(const std::string& path)> handler) { m_listRead = std::move(handler); }
 
     // Range printing: records first..last each as one press of Print, without Print's message at the last
-    // record. The current record moves along and the card follows it; the printed count grows by one per
-    // card. A card that fails is reported and ends the run on that record, uncounted. `afterCard(done,
-    // total)` is told after every printed card and may stop the run before the next one. Without a valid
-    // range of the current list: "対象のレコードがありません" and nothing printed. Records not to send this
-    // season are passed over: neither printed nor counted, and not among the `total` cards.
+    // record. The current record moves along and the card follows it. `afterCard(done, total)` is told after
+    // every card and may stop the run before the next one. Without a valid range of the current list:
+    // "対象のレコードがありません" and nothing printed. Records not to send this season are passed over:
+    // neither printed nor counted, and not among the `total` cards.
+    //
+    // Where the target makes one document of a range (no printer: one PDF), the cards are counted and marked
+    // printed (and sent) once that document is complete; a document that fails counts nothing and the current
+    // record returns to the range's first card. Otherwise each card is a job of its own, counted as it is
+    // printed, and a card that fails is reported and ends the run on that record, uncounted. Notices of the
+    // target wait until the run has ended.
     void PrintRange(int first, int last, const std::function<bool(int done, int total)>& afterCard = {});
     // How many records of first..last PrintRange passes over.
     int passedOverIn(int first, int last) const;
+    // The range asked for last in this run, for the range window to open with.
+    std::optional<std::pair<int, int>> lastRange() const { return m_lastRange; }
+    // "連続印刷：k枚印刷しました（n～m）" after a range, until the next step (Print, Skip, Back, another
+    // record chosen, another list); empty otherwise.
+    const std::u32string& rangeNote() const { return m_rangeNote; }
+    // Holds the target's notices for a window that shows a run's progress of its own, until it is closed.
+    void holdNotices(bool hold) { m_target.holdNotices(hold); }
 
     // The test print: the current record once, over the card's guides, as its own print document; nothing is
     // counted, the record stays current and a pending simple joint name stays pending. False (after saying
@@ -147,6 +170,10 @@ private:
     void keepLoadedKind(const std::u32string& kindBefore);
     // The placements as one print document; false after the failure has been reported.
     bool PrintPageDocument(const std::vector<TextPlacement>& page, bool testPage = false);
+    // The cards of these records (1-based) are on paper: counted and marked. Everything that a printed card
+    // fixes is fixed here, once the document holding it is complete.
+    void cardsPrinted(const std::vector<int>& records);
+    void endRangeNote();
 
     AddressBook& m_book;
     const Settings& m_settings;
@@ -162,6 +189,8 @@ private:
     std::function<void(const std::string&)> m_listRead;
     std::function<bool(const std::string&)> m_importSettings;
     SendKeeper m_send;
+    std::optional<std::pair<int, int>> m_lastRange;
+    std::u32string m_rangeNote;
 };
 
 } // namespace varnel

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace varnel {
 
 namespace {
@@ -47,6 +49,13 @@ int PanelNumber(const QLabel* panel) {
 }
 
 } // namespace
+
+std::pair<int, int> InitialRange(std::optional<std::pair<int, int>> lastRange, int count) {
+    if (!lastRange || count < 1)
+        return {1, std::max(count, 1)};
+    const int first = std::clamp(lastRange->first, 1, count);
+    return {first, std::clamp(lastRange->second, first, count)};
+}
 
 QString RangeProgressText(int n, int m, int passedOver) {
     return QStringLiteral("%1 / %2 枚目を印刷中").arg(n).arg(m) +
@@ -91,11 +100,12 @@ void RangePrintWindow::load() {
     if (!recordsLoaded())
         return;
     const int count = m_book.RecordCount.value();
-    m_scrRezokStart->setValue(1);
+    const auto [first, last] = InitialRange(m_run.lastRange(), count);
+    m_scrRezokStart->setValue(first);
     m_txtRezokStart->setText(Q(SignPlaceText(m_scrRezokStart->value())));
     m_scrRezokStart->setMaximum(count);
     m_scrRezokEnd->setMaximum(std::max(count, m_scrRezokEnd->maximum()));
-    m_scrRezokEnd->setValue(count);
+    m_scrRezokEnd->setValue(last);
     m_txtRezokEnd->setText(Q(SignPlaceText(m_scrRezokEnd->value())));
     m_scrRezokEnd->setMaximum(count);
 }
@@ -130,6 +140,8 @@ void RangePrintWindow::comOK_Click() {
     // The records the run passes over are not among the cards it counts.
     m_passedOver = m_run.passedOverIn(first, last);
     const int cards = last - first + 1 - m_passedOver;
+    // Nothing the run has to say (where the first PDF went) may stand over the progress and stop the run.
+    m_run.holdNotices(true);
     if (cards > 1) {
         m_progress =
             new QProgressDialog(RangeProgressText(1, cards, m_passedOver), QStringLiteral("中止"), 0, cards, this);
@@ -151,6 +163,7 @@ void RangePrintWindow::comOK_Click() {
         m_progress = nullptr;
     }
     accept();
+    m_run.holdNotices(false);
 }
 
 bool RangePrintWindow::cardDone(int done, int total) {

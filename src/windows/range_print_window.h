@@ -1,9 +1,12 @@
 // The range printing window frmRenzoku: a first and a last record number on two scroll bars that never cross,
-// and ＯＫ printing every record between them through the print run, one print job per card, with a progress
-// dialog that can stop the run between two cards.
+// and ＯＫ printing every record between them through the print run (one job per card on a printer, one PDF
+// without), with a progress dialog that can stop the run between two cards.
 #pragma once
 
 #include <QDialog>
+
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QProgressDialog;
@@ -50,6 +53,10 @@ private:
     QProgressDialog* m_progress = nullptr;
     int m_passedOver = 0;
 };
+
+// The range the window opens with: the last range of this run held to a list of `count` records, else the
+// whole list.
+std::pair<int, int> InitialRange(std::optional<std::pair<int, int>> lastRange, int count);
 
 // The progress caption while card `n` of `m` is printed.
 QString RangeProgressText(int n, int m, int passedOver = 0);

@@ -200,7 +200,10 @@ protected:
                  {"print", "--settings", settings, "--kind", "joint", "--from", QString::number(from), "--to",
                   QString::number(to), QStringLiteral(VARNEL_FIXTURES "/print/joint_two_records.csv")});
         EXPECT_EQ(0, printed.exitCode) << printed.err.toStdString();
-        const int jobs = to - from + 1;
+        // A range is one job, however many cards it holds.
+        const int jobs = 1;
+        (void)from;
+        (void)to;
         auto completed = [&] {
             return tool("lpstat", {"-W", "completed", "-o"}).out.split('\n', Qt::SkipEmptyParts).size();
         };
@@ -361,6 +364,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DriverRow{"CupsPdfPostcard", {}, {}, "A4", U"H", "Postcard"}),
     [](const ::testing::TestParamInfo<DriverRow>& info) { return std::string(info.param.name); });
 
+// The command line's range is one job of a page per card: one document in the queue, not one per card.
+TEST_F(CupsPrintTest, TheCommandLinesRangeIsOneJob) {
+    if (!HaveCupsPdf())
+        GTEST_SKIP() << kNoCupsPdf;
+    ASSERT_TRUE(addCupsPdfQueue(QStringLiteral("A4")));
+    printWithPaper(U"H", 1, 2);
+    // A second job, had there been one, would be queued by now.
+    QThread::msleep(300);
+    EXPECT_EQ(1, tool("lpstat", {"-W", "all", "-o"}).out.split('\n', Qt::SkipEmptyParts).size());
+    const QString document = spooledDocument();
+    ASSERT_FALSE(document.isEmpty());
+    EXPECT_TRUE(tool(QStringLiteral("pdfinfo"), {document}).out.contains(QRegularExpression("Pages:\\s+2\\n")));
+}
+
 TEST_F(CupsPrintTest, APrinterWithoutTheCardSaysSoWithTheFirstCardOnly) {
     if (!HaveCupsPdf())
         GTEST_SKIP() << kNoCupsPdf;
@@ -371,10 +388,8 @@ TEST_F(CupsPrintTest, APrinterWithoutTheCardSaysSoWithTheFirstCardOnly) {
         << printed.err.toStdString();
     EXPECT_TRUE(printed.err.contains(kQueue)) << printed.err.toStdString();
     // The card's size is still what the job asks for, as a size of its own.
-    for (int job : {1, 2}) {
-        std::map<QString, QString> options = jobOptions(job);
-        EXPECT_TRUE(options["PageSize"].startsWith(QStringLiteral("Custom.28"))) << options["PageSize"].toStdString();
-    }
+    std::map<QString, QString> options = jobOptions(1);
+    EXPECT_TRUE(options["PageSize"].startsWith(QStringLiteral("Custom.28"))) << options["PageSize"].toStdString();
     const QSizeF page = pageSizePoints(spooledDocument());
     EXPECT_NEAR(283.5, page.width(), 1.0);
     EXPECT_NEAR(419.5, page.height(), 1.0);

@@ -100,7 +100,8 @@ const Writer kWriters[] = {
          PrintRun run(state.book, state.settings, state.preview, host, target);
          host.expectOpen(kList);
          run.OpenAddressFile(file_kind::Kojin);
-         const std::string card2 = (dir / "card-0002.pdf").string();
+         // The range is one document, named after the numbers of its three cards.
+         const std::string card2 = (dir / "card-0002-0004.pdf").string();
          host.expectMessage(PrintFailedMessage(U"PDFファイルに書き込めませんでした: " +
                                                QString::fromStdString(card2).toStdU32String()));
          run.PrintRange(1, 3);

@@ -24,7 +24,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -105,6 +107,7 @@ private slots:
     void formatDescriptionOpensModally();
     void aboutBoxOpensModally();
     void jointNameAndRangeFromTheExtensionsMenu();
+    void aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt();
     void aSpreadsheetExportSetUpFromItsHeaderAndImported();
     void anExportOpenedAsKojinLeadsToTheImportSettings_data();
     void anExportOpenedAsKojinLeadsToTheImportSettings();
@@ -526,7 +529,7 @@ void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
     QVERIFY(m_state->book.simpleJointNamePending());
 
     const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
-    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001.pdf")));
+    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001-0003.pdf")));
     QVERIFY(onModal([this] { action("menRenzoku")->trigger(); },
                     [&](QWidget* w) {
                         opened = w->objectName();
@@ -534,8 +537,56 @@ void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
                     }));
     QCOMPARE(opened, QStringLiteral("frmRenzoku"));
     QCOMPARE(panels(), (QStringList{" 3", " 3", " 3", "0"}));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001.pdf", "card-0002.pdf", "card-0003.pdf"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"card-0001-0003.pdf"});
     QVERIFY(!m_state->book.simpleJointNamePending());
+}
+
+// A hundred cards without a printer: one PDF of a hundred pages, no notice over the run, and the line under
+// the card says what was printed until the next step.
+void MainWindowTest::aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt() {
+    QVERIFY(startWindow());
+    const QString list = m_dir->filePath(QStringLiteral("hundred.csv"));
+    QByteArray records;
+    for (int i = 1; i <= 100; ++i)
+        records += "\"Name" + QByteArray::number(i) + "\",\"100-0001\",\"Tokyo\",\"\",\"\"\r\n";
+    QVERIFY(WriteAll(list, records));
+    m_host->expectOpen(Path(list));
+    action("menOpenKj")->trigger();
+    QCOMPARE(m_state->book.RecordCount.value(), 100);
+
+    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    const QString pdf = folder + QStringLiteral("/card-0001-0100.pdf");
+    m_host->expectMessage(PdfCardWrittenMessage(pdf));
+    QStringList whileNoticeShown;
+    m_host->whileShown = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() != QLatin1String("frmVARNEL"))
+                whileNoticeShown << w->objectName();
+        whileNoticeShown << Q(m_state->book.PrintCount.panelText());
+    };
+    QVERIFY(onModal([this] { action("menRenzoku")->trigger(); },
+                    [&](QWidget* w) {
+                        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton);
+                    }));
+    m_host->whileShown = nullptr;
+    // The notice came once the run and its progress were over.
+    QCOMPARE(whileNoticeShown, QStringList{QStringLiteral(" 100")});
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"card-0001-0100.pdf"});
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+100\\n")),
+             "one page per card");
+    QCOMPARE(panels(), (QStringList{" 100", " 100", " 100", "0"}));
+    const auto statusLine = [this] { return m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text(); };
+    QVERIFY2(statusLine().startsWith(QStringLiteral("連続印刷：100枚印刷しました（1～100）")), qPrintable(statusLine()));
+
+    // Print after the range prints the last card again, as a choice the line has told about; then the line
+    // speaks of the record again.
+    m_host->expectMessage(kLastRecordPrintedMessage);
+    click("comPrint");
+    QVERIFY2(!statusLine().contains(QStringLiteral("連続印刷")), qPrintable(statusLine()));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001-0100.pdf", "card-0101.pdf"}));
 }
 
 void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {

@@ -28,6 +28,10 @@ TEST(CardFileNumberTest, ReadsOnlyCardFileNames) {
         {"card-0001.png", std::nullopt},
         {"mycard-0001.pdf", std::nullopt},
         {"card-9999999999.pdf", 999999999}, // a longer number counts as the highest there can be
+        {"card-0001-0100.pdf", 100},        // a range counts by its last card
+        {"card-0001-.pdf", std::nullopt},
+        {"card--0100.pdf", std::nullopt},
+        {"card-0001-0002-0003.pdf", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& row : rows)
@@ -43,6 +47,11 @@ TEST(NextCardNumberTest, ContinuesAfterTheHighest) {
     // When the numbers run out no name is reused, so no earlier card is replaced.
     EXPECT_EQ(NextCardNumber({"card-999999999.pdf"}), std::nullopt);
     EXPECT_EQ(NextCardNumber({"card-0001.pdf", "card-1000000000.pdf"}), std::nullopt);
+    // A range takes all its numbers: it follows a range file, and must fit below the highest.
+    EXPECT_EQ(NextCardNumber({"card-0003.pdf", "card-0004-0103.pdf"}, 100), 104);
+    EXPECT_EQ(NextCardNumber({"card-999999900.pdf"}, 99), 999999901);
+    EXPECT_EQ(NextCardNumber({"card-999999900.pdf"}, 100), std::nullopt);
+    EXPECT_EQ(CardRangeFileName(1, 100), "card-0001-0100.pdf");
 }
 
 } // namespace

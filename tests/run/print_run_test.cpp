@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace varnel {
 namespace {
@@ -662,6 +663,67 @@ TEST_F(RangePrintTest, AStopBetweenCardsLeavesTheCountersOfTheLastPrintedCard) {
     EXPECT_EQ(panels(), (Panels{" 3", " 8", " 2", "0"}));
     EXPECT_EQ(shownName(), "上田三");
     EXPECT_EQ(printedRecords(), (std::vector<int>{0, 1}));
+}
+
+// Without a printer a range is one document: its cards are counted and marked only once it is complete, and
+// what the target has to say waits until the run is over.
+TEST_F(RangePrintTest, OneDocumentIsCountedWhenItIsComplete) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    target.rangesAsOneDocument = true;
+    state.book.setSimpleJointName(U"　　花子");
+    std::vector<std::string> seen; // what the panels read after each card
+    run.PrintRange(2, 5, [&](int, int) {
+        seen.push_back(panels()[0] + "/" + panels()[2]);
+        EXPECT_EQ(target.noticeHolds, 1) << "notices wait while the run prints";
+        return true;
+    });
+    EXPECT_EQ(target.noticeHolds, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{" 3/0", " 4/0", " 5/0", " 5/0"}));
+    ASSERT_EQ(target.documents.size(), 1u);
+    EXPECT_EQ(target.documents[0].pages.size(), 4u);
+    EXPECT_TRUE(target.documents[0].ended);
+    EXPECT_EQ(panels(), (Panels{" 5", " 8", " 4", "0"}));
+    EXPECT_FALSE(state.book.simpleJointNamePending());
+    for (int index = 0; index < 8; ++index)
+        EXPECT_EQ(run.printedInRun(index), index >= 1 && index <= 4) << index;
+    EXPECT_EQ(ToUtf8(run.rangeNote()), "連続印刷：4枚印刷しました（2～5）");
+    EXPECT_EQ(run.lastRange(), std::make_optional(std::pair{2, 5}));
+    // The note lasts until the next step.
+    run.Back();
+    EXPECT_EQ(ToUtf8(run.rangeNote()), "");
+}
+
+TEST_F(RangePrintTest, AStoppedOneDocumentRangeHoldsTheCardsPrintedSoFar) {
+    open("eight_joint_records.csv", file_kind::Renmei);
+    target.rangesAsOneDocument = true;
+    run.PrintRange(1, 8, [](int done, int) { return done < 3; });
+    ASSERT_EQ(target.documents.size(), 1u);
+    EXPECT_EQ(target.documents[0].pages.size(), 3u);
+    EXPECT_EQ(panels(), (Panels{" 4", " 8", " 3", "0"}));
+    EXPECT_EQ(ToUtf8(run.rangeNote()), "連続印刷：3枚印刷しました（1～3）");
+}
+
+// A document that fails, on a page or at its end, counts nothing: the run starts again from its first card.
+TEST_F(RangePrintTest, AFailedOneDocumentCountsNothing) {
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "end" : "page");
+        open("eight_joint_records.csv", file_kind::Renmei);
+        target.documents.clear();
+        target.rangesAsOneDocument = true;
+        target.failPage = !atTheEnd;
+        target.failEnd = atTheEnd;
+        state.book.setSimpleJointName(U"　　花子");
+        host.expectMessage(PrintFailedMessage(U"用紙がありません"));
+        host.whileShown = [&] { EXPECT_EQ(panels(), (Panels{" 3", " 8", "0", "0"})) << "counters set first"; };
+        run.PrintRange(3, 6);
+        host.whileShown = nullptr;
+        EXPECT_EQ(panels(), (Panels{" 3", " 8", "0", "0"}));
+        EXPECT_EQ(shownName(), "上田三");
+        EXPECT_TRUE(state.book.simpleJointNamePending());
+        EXPECT_FALSE(run.printedInRun(2));
+        EXPECT_EQ(ToUtf8(run.rangeNote()), "");
+        EXPECT_EQ(target.noticeHolds, 0);
+    }
 }
 
 TEST(PrintCardRangeTest, StopsAtTheFirstCardThatIsNotPrinted) {

@@ -27,7 +27,11 @@ public:
         documents.emplace_back();
         return std::make_unique<Sink>(*this, documents.size() - 1);
     }
+    std::unique_ptr<PageSink> openRangeDocument() override {
+        return rangesAsOneDocument ? openDocument() : nullptr;
+    }
     std::u32string errorText() const override { return U"プリンタがありません"; }
+    void holdNotices(bool hold) override { noticeHolds += hold ? 1 : -1; }
 
     std::vector<Document> documents;
     // Called as each job starts, before it may be refused (a test can press a button in the middle of a run).
@@ -35,6 +39,9 @@ public:
     // The job of this 0-based document number (and every later one) is refused; -1: none.
     int refuseFrom = -1;
     bool refuseOpen = false;
+    // A range is one document, as a folder of PDF files makes it; else one per card, as a printer.
+    bool rangesAsOneDocument = false;
+    int noticeHolds = 0; // notices held now
     bool failPage = false;
     bool failEnd = false;
 

@@ -48,6 +48,7 @@ private slots:
     void stoppingBetweenTwoCards();
     void aFailingCardStopsTheRunOnIt();
     void cancelPrintsNothing();
+    void opensWithTheLastRangeHeldToTheList();
 
     void screenshot();
 
@@ -184,6 +185,36 @@ void RangePrintWindowTest::threeToFiveFromRecordSevenFollowsEveryCard() {
     QCOMPARE(m_counterUpdates, 3);
     QVERIFY(!m_window->isVisible());
     QVERIFY(!m_window->progress());
+}
+
+// After a range the window opens with it again, held to the list loaded now; the bars keep their order.
+void RangePrintWindowTest::opensWithTheLastRangeHeldToTheList() {
+    open("eight_joint_records.csv");
+    makeWindow();
+    m_window->scrRezokEnd()->setValue(6);
+    m_window->scrRezokStart()->setValue(4);
+    clickOK();
+    makeWindow();
+    QCOMPARE(text("txtRezokStart"), QStringLiteral(" 4"));
+    QCOMPARE(text("txtRezokEnd"), QStringLiteral(" 6"));
+    QCOMPARE(m_window->scrRezokStart()->maximum(), 6);
+    QCOMPARE(m_window->scrRezokEnd()->minimum(), 4);
+    m_window->close();
+    // A shorter list: the range shrinks into it.
+    open("three_records.csv", file_kind::Kojin);
+    makeWindow();
+    QCOMPARE(text("txtRezokStart"), QStringLiteral(" 3"));
+    QCOMPARE(text("txtRezokEnd"), QStringLiteral(" 3"));
+    m_window->close();
+
+    const struct {
+        std::optional<std::pair<int, int>> last;
+        int count;
+        std::pair<int, int> opened;
+    } rows[] = {{std::nullopt, 8, {1, 8}}, {std::pair{4, 6}, 8, {4, 6}}, {std::pair{4, 6}, 5, {4, 5}},
+                {std::pair{7, 9}, 3, {3, 3}}, {std::pair{1, 1}, 1, {1, 1}}};
+    for (const auto& row : rows)
+        QCOMPARE(InitialRange(row.last, row.count), row.opened);
 }
 
 void RangePrintWindowTest::theBoundsNeverCross() {
