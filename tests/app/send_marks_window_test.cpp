@@ -7,16 +7,22 @@
 #include "app/record_list.h"
 #include "data/send_record.h"
 #include "draw/font_map.h"
+#include "editor/record_editor.h"
 #include "run/print_run.h"
 #include "support/main_window_rig.h"
 #include "text/codec.h"
+#include "windows/edit_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +50,8 @@ private slots:
 
     void theListShowsTheMarksAndItsMenuSetsThem();
     void withoutTheSettingNoColumnsAndNoMenu();
+    void theEditorsChangeOfANameKeepsTheHistory();
+    void anImportWithANotesColumnPassesOverMourningAndDone();
 
 private:
     // Starts the window with Sousin as given and opens five_records.csv copied into the test's folder beside
@@ -157,6 +165,50 @@ void SendMarksWindowTest::withoutTheSettingNoColumnsAndNoMenu() {
     QVERIFY(!m_rig->window->recordList()->marksMenu()->isVisible());
     m_rig->window->goToRecordIndex(2);
     QVERIFY(!statusLine().startsWith(QStringLiteral("喪中")));
+}
+
+void SendMarksWindowTest::theEditorsChangeOfANameKeepsTheHistory() {
+    openList(true, U"\"送受信記録\",\"1\"\r\n\"2026\",\"山田太郎\",\"1234567\",\"出受\",\"2025-12-20\"\r\n");
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* editor = qobject_cast<EditWindow*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        opened = true;
+        QLineEdit* box = editor->box(EditField::Name);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("Kimura"));
+        editor->findChild<QPushButton*>(QStringLiteral("comOK"))->click();
+    });
+    m_rig->host.expectMessage(SendRecordWrittenMessage(m_record));
+    m_rig->host.expectMessage(kUnsavedEditsMessage);
+    m_rig->window->findChild<QAction*>(QStringLiteral("menHensyu"))->trigger();
+    QVERIFY(opened);
+    QCOMPARE(cell(0, RecordListModel::ColName), QStringLiteral("Kimura"));
+    QCOMPARE(cell(0, RecordListModel::ColLastSeason), QStringLiteral("出受"));
+    QVERIFY(onFile().hasMark(SendKey(U"Kimura", U"1234567"), U"2026", kMarkReceived));
+    QVERIFY(!onFile().hasMark(SendKey(U"山田太郎", U"1234567"), U"2026", kMarkReceived));
+    m_rig->state.book.SyuseiFlag.clear();
+}
+
+void SendMarksWindowTest::anImportWithANotesColumnPassesOverMourningAndDone() {
+    QVERIFY(
+        QFile::copy(kFixtures + QStringLiteral("spreadsheet_export_bom_header.csv"), QString::fromStdString(m_list)));
+    QVERIFY(m_rig->start());
+    Settings& settings = m_rig->state.settings;
+    settings.Sousin = U"Y";
+    // 姓, 名, セイ, メイ, 〒, 住所1, 住所2, 住所3, 会社名, 連名1, メモ
+    settings.InportCols = {U"1", U"5", U"6", U"7", U"8", U"9", U"10", U"11", U"2"};
+    settings.InportHeader = U"Y";
+    settings.InportBikou = U"11";
+    m_rig->window->printRun().sendRecord().setToday([] { return CalendarDay{2026, 12, 20}; });
+    m_rig->window->setListVisible(true);
+    m_rig->host.expectOpen(m_list);
+    m_rig->window->findChild<QAction*>(QStringLiteral("menInport"))->trigger();
+    QCOMPARE(m_rig->state.book.RecordCount.value(), 3);
+    QCOMPARE(cell(0, RecordListModel::ColMark), QString());
+    QCOMPARE(cell(1, RecordListModel::ColMark), QStringLiteral("喪中")); // "喪中確認, 済"
+    QCOMPARE(m_rig->window->printRun().passedOverIn(1, 3), 1);
 }
 
 QTEST_MAIN(SendMarksWindowTest)
