@@ -4,6 +4,7 @@
 #include "text/codec.h"
 #include "text/conversion.h"
 
+#include <cctype>
 #include <ctime>
 
 namespace varnel {
@@ -179,7 +180,13 @@ std::string SendRecordPath(const std::string& listPath) {
     if (stem.size() >= nameStart + kSuffix.size() &&
         stem.compare(stem.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
         return {};
-    const std::string extension = dot < listPath.size() ? listPath.substr(dot) : std::string(".csv");
+    // The record is quoted items whatever the list is: a workbook's record is a .csv beside it.
+    std::string extension = dot < listPath.size() ? listPath.substr(dot) : std::string();
+    std::string lower = extension;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != ".csv")
+        extension = ".csv";
     return stem + kSuffix + extension;
 }
 

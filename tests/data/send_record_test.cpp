@@ -109,6 +109,7 @@ TEST(SendRecord, TheFileIsNamedAfterTheListBesideIt) {
         {"/home/u/年賀状.csv", "/home/u/年賀状-送受信.csv"},
         {"/home/u/LIST.CSV", "/home/u/LIST-送受信.CSV"},
         {"list", "list-送受信.csv"},
+        {"/home/u/住所録.xlsx", "/home/u/住所録-送受信.csv"},
         {"/home/u.d/list", "/home/u.d/list-送受信.csv"},
         {"/home/u/年賀状-送受信.csv", ""}, // a record file keeps none of its own
     };
