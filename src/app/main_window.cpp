@@ -160,7 +160,10 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
     m_run.setImportSettingsHandler([this](const std::string& path) {
         ImportSettingsWindow window(m_state.settings, m_host, this);
         window.useSample(path);
-        return window.exec() == QDialog::Accepted;
+        if (window.exec() != QDialog::Accepted)
+            return false;
+        saveSettings();
+        return true;
     });
 
     // The designed size is the smallest one; the window grows from there and the card grows with it.
@@ -536,7 +539,9 @@ void MainWindow::menInport_Click() {
 
 void MainWindow::menInportst_Click() {
     ImportSettingsWindow window(m_state.settings, m_host, this);
-    window.exec();
+    // Stored at once, so the command line and a second start read what ＯＫ stored.
+    if (window.exec() == QDialog::Accepted)
+        saveSettings();
 }
 
 void MainWindow::menCheck_Click() {
@@ -586,6 +591,8 @@ void MainWindow::menPropaty_Click() {
     dialog.setShownHandler(endBusy);
     const bool stored = dialog.exec() == QDialog::Accepted;
     endBusy();
+    if (stored)
+        saveSettings();
     if (stored && OptionsOkRelaysOut(m_state.book))
         m_run.ShowCard(m_state.book.currentIndex());
 }

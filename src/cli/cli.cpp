@@ -99,7 +99,7 @@ std::string CliUsage() {
            "                                                 デスクトッププログラム (LIST.CSV を開いて起動)\n"
            "  varnel32 layout  [options] FILE.CSV            1枚の印字位置の一覧\n"
            "  varnel32 preview [options] FILE.CSV            画面のはがきのセル一覧\n"
-           "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタ、または --pdf OUT)\n"
+           "  varnel32 print   [options] FILE.CSV            印刷 (既定のプリンタに範囲を1ジョブで、または --pdf OUT)\n"
            "  varnel32 check   [options] FILE.CSV            はみ出し・切れ・郵便番号などの問題を1行ずつ\n"
            "  varnel32 convert [options] LIST --to same|個人標準|個人連名|勤務先 OUT\n"
            "                                                 保存と同じ形で OUT に書き出す (same: 元の形のまま)\n"
@@ -117,7 +117,8 @@ std::string CliUsage() {
            "  --png OUT          (preview) はがきの絵を PNG に書き出す\n"
            "  --postcodes FILE   (check) この郵便番号辞書で郵便番号と住所を照合する\n"
            "  --no-postcodes     (check) 郵便番号辞書で照合しない\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "設定ファイルは、デスクトッププログラムが設定画面・インポートの設定を ＯＫ で閉じたときと終了時に書き込みます。\n";
 }
 
 std::string CliTextField(std::u32string_view text) {

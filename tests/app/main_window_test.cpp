@@ -108,6 +108,8 @@ private slots:
     void aboutBoxOpensModally();
     void jointNameAndRangeFromTheExtensionsMenu();
     void aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt();
+    void aDialogsOkWritesTheSettingsForTheCommandLine_data();
+    void aDialogsOkWritesTheSettingsForTheCommandLine();
     void aSpreadsheetExportSetUpFromItsHeaderAndImported();
     void anExportOpenedAsKojinLeadsToTheImportSettings_data();
     void anExportOpenedAsKojinLeadsToTheImportSettings();
@@ -587,6 +589,42 @@ void MainWindowTest::aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt() {
     click("comPrint");
     QVERIFY2(!statusLine().contains(QStringLiteral("連続印刷")), qPrintable(statusLine()));
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001-0100.pdf", "card-0101.pdf"}));
+}
+
+void MainWindowTest::aDialogsOkWritesTheSettingsForTheCommandLine_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("settings, ＯＫ") << "menPropaty" << true;
+    QTest::newRow("settings, ｷｬﾝｾﾙ") << "menPropaty" << false;
+    QTest::newRow("import settings, ＯＫ") << "menInportst" << true;
+}
+
+// The running program's ＯＫ reaches the file at once: the command line, reading it as it always does, sees the
+// change while the program still runs; a cancelled dialog writes nothing.
+void MainWindowTest::aDialogsOkWritesTheSettingsForTheCommandLine() {
+    QFETCH(QString, item);
+    QFETCH(bool, ok);
+    QVERIFY(startWindow());
+    QVERIFY(onModal([&] { action(qPrintable(item))->trigger(); },
+                    [&](QWidget* w) {
+                        if (item == QLatin1String("menPropaty")) {
+                            w->findChild<QAbstractButton*>(QStringLiteral("optKeisyou(3)"))->setChecked(true);
+                        } else {
+                            w->findChild<QAbstractButton*>(QStringLiteral("chkInportHeader"))->setChecked(true);
+                            m_host->expectMessage(U"注意！　インポートの設定はされていません．");
+                        }
+                        QTest::mouseClick(w->findChild<QAbstractButton*>(ok ? QStringLiteral("comOK")
+                                                                            : QStringLiteral("comCancel")),
+                                          Qt::LeftButton);
+                    }));
+    QVERIFY(m_window->isVisible());
+    Settings read;
+    SetDefaultSettings(read, 0, 0);
+    QVERIFY(ReadSettings(read, Path(m_settingsPath)).status != SettingsLoad::Failed);
+    if (item == QLatin1String("menPropaty"))
+        QCOMPARE(Q(read.Keisyou), ok ? QStringLiteral("3") : QStringLiteral("0"));
+    else
+        QCOMPARE(Q(read.InportHeader), QStringLiteral("Y"));
 }
 
 void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
