@@ -187,6 +187,18 @@ void RecordEditor::Top() {
     showCurrentRecord();
 }
 
+void RecordEditor::GoTo(int number) {
+    if (m_last <= 0)
+        return;
+    if (number < 1)
+        m_host.showMessage(kFirstRecordMessage);
+    else if (number > m_last)
+        m_host.showMessage(kLastRecordMessage);
+    else
+        m_now = number;
+    showCurrentRecord();
+}
+
 void RecordEditor::PrevRec() {
     leaveRecord();
     if (m_now > 1)

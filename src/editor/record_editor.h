@@ -93,6 +93,9 @@ public:
     bool boxShown(EditField field) const;
 
     void Top();
+    // The record number typed into the number box: that record; below the first or past the last, the edge
+    // message of < or > and the record stays.
+    void GoTo(int number);
     void PrevRec();
     void NextRec();
     void Last();

@@ -6,9 +6,12 @@
 #include "host/host.h"
 #include "postcode/address_search.h"
 #include "postcode/postcode_dictionary.h"
+#include "text/conversion.h"
+#include "text/number_text.h"
 #include "ui/window_geometry.h"
 #include "windows/file_form_window.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,6 +155,10 @@ void EditWindow::buildControls(bool imported) {
     navigation->setObjectName(QStringLiteral("fraNavigation"));
     navigation->setGeometry(TwipsRect(96, 480, 7068, 540));
     m_txtNowRec = NumberBox(navigation, "txtNowRec", 96);
+    // The current number takes a typed one: Enter goes to that record.
+    m_txtNowRec->setReadOnly(false);
+    m_txtNowRec->setFocusPolicy(Qt::StrongFocus);
+    connect(m_txtNowRec, &QLineEdit::returnPressed, this, &EditWindow::txtNowRec_Enter);
     new SlantLine(navigation, QPoint(TwipsToPixels(864), TwipsToPixels(192)),
                   QPoint(TwipsToPixels(768), TwipsToPixels(480)));
     m_txtLastRec = NumberBox(navigation, "txtLastRec", 912);
@@ -271,6 +278,13 @@ void EditWindow::comTop_Click() {
     refresh();
 }
 
+void EditWindow::txtNowRec_Enter() {
+    const std::u32string typed = m_txtNowRec->text().toStdU32String();
+    m_editor.GoTo(RoundToInt(NumberValue(ZenToHan(typed))));
+    refresh();
+    m_txtNowRec->selectAll();
+}
+
 void EditWindow::comPrevRec_Click() {
     m_editor.PrevRec();
     refresh();
@@ -323,6 +337,18 @@ void EditWindow::done(int result) {
 bool EditWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && DeliversCharacter(static_cast<QKeyEvent*>(event)))
         m_editor.userEdited();
+    // A box reached by Tab would have its whole text selected, and the first key typed would replace a name:
+    // the box takes its focus as usual, then the cursor goes to the end with nothing selected.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            box->removeEventFilter(this);
+            QCoreApplication::sendEvent(box, event);
+            box->installEventFilter(this);
+            box->deselect();
+            box->end(false);
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

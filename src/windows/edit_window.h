@@ -43,6 +43,7 @@ public:
 
 public slots:
     void comTop_Click();
+    void txtNowRec_Enter();
     void comPrevRec_Click();
     void comNextRec_Click();
     void comLast_Click();

@@ -70,6 +70,9 @@ private slots:
     void noLabelOrHintIsCut();
     void pageKeysMoveBetweenRecords();
     void tabFollowsTheBoxesDownward();
+    void aTypedRecordNumberGoesThere();
+    void aBoxTakingTheFocusKeepsItsText_data();
+    void aBoxTakingTheFocusKeepsItsText();
     void screenshotWithARecord();
     void jointNameBoxesMakeTheOneItem();
 
@@ -191,7 +194,8 @@ void EditWindowTest::controlsStandWhereTheyWereDesigned() {
         QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), text);
     if (name == QLatin1String("txtNowRec") || name == QLatin1String("txtLastRec")) {
         auto* box = qobject_cast<QLineEdit*>(widget);
-        QVERIFY(box->isReadOnly());
+        // The current number takes a typed one; the count only shows.
+        QCOMPARE(box->isReadOnly(), name == QLatin1String("txtLastRec"));
         QVERIFY(box->alignment() & Qt::AlignRight);
     }
 }
@@ -306,6 +310,50 @@ void EditWindowTest::pageKeysMoveBetweenRecords() {
     QTest::keyClick(m_window->box(EditField::Addr1), Qt::Key_PageUp);
     QCOMPARE(text("txtName"), QStringLiteral("名前1"));
     QVERIFY(m_book->SyuseiFlag.empty());
+}
+
+// The number box takes a typed number; one past either end gets the message of < or > and stays.
+void EditWindowTest::aTypedRecordNumberGoesThere() {
+    ReadList(*m_book, file_kind::Kojin, 5);
+    QVERIFY(openEditor());
+    QLineEdit* number = lineEdit("txtNowRec");
+    QVERIFY(!number->isReadOnly());
+    const struct {
+        const char* typed;
+        const char* message; // nullptr: none
+        const char* shown;
+    } rows[] = {{"4", nullptr, "4"}, {"２", nullptr, "2"}, {"9", "最終レコードです。", "2"},
+                {"0", "先頭レコードです。", "2"}, {"x", "先頭レコードです。", "2"}, {"5", nullptr, "5"}};
+    for (const auto& row : rows) {
+        if (row.message)
+            m_host->expectMessage(FromUtf8(row.message));
+        number->setText(QString::fromUtf8(row.typed));
+        QTest::keyClick(number, Qt::Key_Return);
+        QCOMPARE(number->text(), QString::fromUtf8(row.shown));
+        QCOMPARE(text("txtName"), QStringLiteral("名前") + QString::fromUtf8(row.shown));
+    }
+    QVERIFY(m_book->SyuseiFlag.empty());
+}
+
+void EditWindowTest::aBoxTakingTheFocusKeepsItsText_data() {
+    QTest::addColumn<int>("reason");
+    QTest::newRow("Tab") << int(Qt::TabFocusReason);
+    QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason);
+    QTest::newRow("click") << int(Qt::MouseFocusReason);
+    QTest::newRow("shortcut") << int(Qt::ShortcutFocusReason);
+}
+
+// However a box gets the focus, nothing is selected and the cursor is at the end, so typing adds to a name.
+void EditWindowTest::aBoxTakingTheFocusKeepsItsText() {
+    QFETCH(int, reason);
+    ReadList(*m_book, file_kind::Kojin, 1);
+    QVERIFY(openEditor());
+    QLineEdit* addr = m_window->box(EditField::Addr1);
+    addr->setCursorPosition(0);
+    QFocusEvent focus(QEvent::FocusIn, Qt::FocusReason(reason));
+    QApplication::sendEvent(addr, &focus);
+    QCOMPARE(addr->selectedText(), QString());
+    QCOMPARE(addr->cursorPosition(), int(addr->text().size()));
 }
 
 void EditWindowTest::tabFollowsTheBoxesDownward() {
