@@ -245,11 +245,13 @@ ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const
     std::u32string text;
     const bool perLine = ReadsRecordPerLine(kind, settings);
     if (!ReadListText(path, text))
-        return ReadAddressRecordsFromFile(path, kind, settings.InportCols, perLine, settings.InportBikou);
+        return ReadAddressRecordsFromFile(path, kind, settings.InportCols, perLine, settings.InportBikou,
+                                          InportJointItemsOf(settings));
     const std::u32string_view toRead = TextToRead(text, kind, settings);
     if (textOut)
         *textOut = toRead;
-    return ReadAddressRecords(toRead, kind, settings.InportCols, perLine, settings.InportBikou);
+    return ReadAddressRecords(toRead, kind, settings.InportCols, perLine, settings.InportBikou,
+                              InportJointItemsOf(settings));
 }
 
 std::u32string LayoutQuestion(const LayoutFinding& f) {

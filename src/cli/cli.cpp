@@ -68,13 +68,16 @@ bool OutputSparesTheInputs(const CliOptions& o, const std::string& out, const ch
 // which says why.
 bool SetUpImportFromHeader(const std::string& path, Settings& settings) {
     settings.InportCols = {};
+    StoreInportJointItems({}, settings);
     settings.InportHeader = U"Y";
     std::u32string text;
     if (!ReadListText(path, text))
         return true;
     const std::optional<InportHeaderColumns> columns = InportValuesFromHeader(FirstLineItems(text));
-    if (columns)
+    if (columns) {
         settings.InportCols = InportColsFromHeader(*columns);
+        StoreInportJointItems(columns->joint, settings);
+    }
     if (!ImportSettingsUsable(settings.InportCols)) {
         CliError(std::u32string(kHeaderNamesNoFieldMessage));
         return false;
@@ -313,8 +316,7 @@ bool CheckRecordNumber(const CliContext& c, long long record, std::string_view t
     }
     if (record < 1 || record > count) {
         const std::string number = typed.empty() ? std::to_string(record) : std::string(typed);
-        CliError(U"レコード番号が範囲外です: " + FromUtf8(number) + U" (1〜" +
-                 FromUtf8(std::to_string(count)) + U")");
+        CliError(U"レコード番号が範囲外です: " + FromUtf8(number) + U" (1〜" + FromUtf8(std::to_string(count)) + U")");
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "data/file_io.h"
 #include "data/import_settings.h"
+#include "data/joint_names.h"
 #include "data/list_source.h"
 #include "data/quoted_items.h"
 #include "text/codec.h"
@@ -116,9 +117,27 @@ struct ImportMapping {
     std::vector<int> slotOfItem; // by item number, 1 to itemsPerRecord: the slot, or -1 when no field reads it
     int slots = 0;
     int notesSlot = -1; // the notes item's slot, shared with a field that reads the same item
+    // Several joint names: the slots of the record's honorific, the second and third joint names and the three
+    // joint names' honorifics; -1 where none is read.
+    std::array<int, 6> jointSlots{-1, -1, -1, -1, -1, -1};
+    bool jointItems = false;
 };
 
-ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols, std::u32string_view notesItem) {
+constexpr size_t kKeisyouSlot = 0;
+constexpr size_t kRenmei2Slot = 1;
+constexpr size_t kRenmeiKeisyouSlot = 3;
+
+// The slot of an item read beside the fields; an item a field reads already is read once for both.
+int SharedSlot(ImportMapping& m, int item) {
+    if (item < 1 || item > m.itemsPerRecord)
+        return -1;
+    if (m.slotOfItem[size_t(item)] < 0)
+        m.slotOfItem[size_t(item)] = m.slots++;
+    return m.slotOfItem[size_t(item)];
+}
+
+ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols, std::u32string_view notesItem,
+                                const InportJointItems& joint) {
     ImportMapping m;
     m.itemsPerRecord = InportFirstItem(cols[7]);
     m.slotOfItem.assign(size_t(std::max(m.itemsPerRecord, 0)) + 1, -1);
@@ -141,6 +160,13 @@ ImportMapping MakeImportMapping(const std::array<std::u32string, 9>& cols, std::
             m.slotOfItem[size_t(notes)] = m.slots++;
         m.notesSlot = m.slotOfItem[size_t(notes)];
     }
+    m.jointItems = joint.any();
+    m.jointSlots[kKeisyouSlot] = SharedSlot(m, InportFirstItem(joint.keisyou));
+    m.jointSlots[kRenmei2Slot] = SharedSlot(m, InportFirstItem(joint.renmei2));
+    m.jointSlots[kRenmei2Slot + 1] = SharedSlot(m, InportFirstItem(joint.renmei3));
+    const InportRenmeiKeisyouItems honorifics = RenmeiKeisyouItemsOfText(joint.renmeiKeisyou);
+    for (size_t k = 0; k < honorifics.size(); ++k)
+        m.jointSlots[kRenmeiKeisyouSlot + k] = SharedSlot(m, honorifics[k]);
     return m;
 }
 
@@ -172,6 +198,63 @@ void AlignJointNameWithGivenName(std::u32string& renmei, size_t surnameLength) {
     renmei.insert(0, surnameLength, U'\u3000');
 }
 
+// A joint name of its own column on a card of several: a bare given name goes level with the addressee's given
+// name (a blank for each character of the surname); a whole name with the addressee's surname loses it for those
+// blanks; another whole name (another surname, or a blank inside) is kept as it is and prints from the top.
+std::u32string AlignJointPart(std::u32string part, std::u32string_view surname, bool namesApart) {
+    LineBreaksToSpace(part);
+    if (part.empty() || IsSpace(part.front()))
+        return part;
+    part = Trim(part);
+    if (surname.empty())
+        return part;
+    if (part.size() > surname.size() && std::u32string_view(part).substr(0, surname.size()) == surname) {
+        size_t rest = surname.size();
+        while (rest < part.size() && IsSpace(part[rest]))
+            ++rest;
+        return std::u32string(surname.size(), U'\u3000') + part.substr(rest);
+    }
+    const bool wholeName = std::any_of(part.begin(), part.end(), [](char32_t c) { return IsSpace(c); });
+    if (namesApart && !wholeName)
+        return std::u32string(surname.size(), U'\u3000') + part;
+    return part;
+}
+
+// The addressee's surname as the joint names repeat it: the surname item of a list with the names apart, else
+// what stands before the blank inside the name.
+std::u32string AddresseeSurname(std::u32string_view name) {
+    const std::u32string t = Trim(name);
+    const size_t blank = t.find_first_of(U" \u3000");
+    return blank == std::u32string::npos ? std::u32string() : t.substr(0, blank);
+}
+
+// With the items of several joint names: the second and third joint names join the first with "／", and each
+// honorific goes in brackets after its name.
+void ComposeJointNames(const ImportMapping& m, const std::vector<std::u32string>& values, std::u32string_view surname,
+                       bool namesApart, AddressRecord& r) {
+    const auto value = [&](size_t k) {
+        const int slot = m.jointSlots[k];
+        std::u32string v = slot >= 0 ? values[size_t(slot)] : std::u32string();
+        LineBreaksToSpace(v);
+        return Trim(v);
+    };
+    std::vector<std::u32string> parts = SplitJointNames(r.Renmei);
+    parts.resize(std::max<size_t>(parts.size(), kMaxJointNames));
+    for (size_t k = 1; k < kMaxJointNames; ++k)
+        if (m.jointSlots[kRenmei2Slot + k - 1] >= 0)
+            parts[k] = values[size_t(m.jointSlots[kRenmei2Slot + k - 1])];
+    for (size_t k = 0; k < kMaxJointNames; ++k) {
+        parts[k] = AlignJointPart(parts[k], surname, namesApart);
+        const std::u32string honorific = value(kRenmeiKeisyouSlot + k);
+        if (!honorific.empty() && !Trim(parts[k]).empty())
+            parts[k] = RTrim(parts[k]) + U"（" + honorific + U"）";
+    }
+    r.Renmei = JoinJointNames(parts);
+    const std::u32string own = value(kKeisyouSlot);
+    if (!own.empty() && !Trim(r.Name).empty())
+        r.Name = RTrim(r.Name) + U"（" + own + U"）";
+}
+
 // One record from the values of the items its fields read.
 void ComposeImportRecord(const ImportMapping& m, const std::vector<std::u32string>& values, AddressRecord& r) {
     r = AddressRecord{};
@@ -185,12 +268,16 @@ void ComposeImportRecord(const ImportMapping& m, const std::vector<std::u32strin
     JoinSlots(m.givenSlots, values, U"", given);
     LineBreaksToSpace(given);
     const std::u32string t = Trim(given);
-    const size_t surname = Trim(r.Name).size();
+    const std::u32string surnameItem = Trim(r.Name);
+    const size_t surname = surnameItem.size();
     if (t.size() == 1)
         r.Name += U"\u3000" + t;
     else if (t.size() >= 2)
         r.Name += t;
-    AlignJointNameWithGivenName(r.Renmei, t.empty() ? 0 : surname);
+    if (m.jointItems)
+        ComposeJointNames(m, values, t.empty() ? AddresseeSurname(r.Name) : surnameItem, !t.empty(), r);
+    else
+        AlignJointNameWithGivenName(r.Renmei, t.empty() ? 0 : surname);
     if (m.notesSlot >= 0)
         r.Bikou = values[size_t(m.notesSlot)];
     const std::u32string postNoRead = r.PostNo;
@@ -240,10 +327,10 @@ int StandardItemCount(std::u32string_view kind) {
 
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
                               const std::array<std::u32string, 9>& inportCols, bool recordPerLine,
-                              std::u32string_view notesItem) {
+                              std::u32string_view notesItem, const InportJointItems& joint) {
     ReadResult result;
     const bool isImport = kind == file_kind::Inport;
-    const ImportMapping mapping = isImport ? MakeImportMapping(inportCols, notesItem) : ImportMapping{};
+    const ImportMapping mapping = isImport ? MakeImportMapping(inportCols, notesItem, joint) : ImportMapping{};
     std::vector<std::u32string> values(size_t(mapping.slots));
     std::u32string scratch;
     QuotedItemReader reader(text);
@@ -273,14 +360,14 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
 
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
                                       const std::array<std::u32string, 9>& inportCols, bool recordPerLine,
-                                      std::u32string_view notesItem) {
+                                      std::u32string_view notesItem, const InportJointItems& joint) {
     const ListSource source = ReadListSource(path);
     if (source.error == kAddrOk)
-        return ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem);
+        return ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem, joint);
     if (source.truncated) {
         // A long list of ordinary records passes the record limit well inside the part that was read; say so
         // rather than call it unreadable.
-        ReadResult head = ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem);
+        ReadResult head = ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem, joint);
         if (head.status == ReadStatus::RecordLimit)
             return head;
     }

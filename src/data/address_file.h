@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/address_book.h"
+#include "data/import_settings.h"
 
 #include <array>
 #include <string>
@@ -46,10 +47,10 @@ int StandardItemCount(std::u32string_view kind);
 // An import also reads the item `notesItem` names (InportBikou) into Bikou, for the marks a note may hold.
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
                               const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
-                              std::u32string_view notesItem = {});
+                              std::u32string_view notesItem = {}, const InportJointItems& joint = {});
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
                                       const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
-                                      std::u32string_view notesItem = {});
+                                      std::u32string_view notesItem = {}, const InportJointItems& joint = {});
 
 // A good read into the book: entries 0..n-1 overwritten, the counters start a new print run.
 void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& records);

@@ -191,6 +191,21 @@ constexpr ImportHeading kHeadings[] = {
     {U"連名(名)", F::Renmei},
     {U"連名1(名)", F::Renmei},
     {U"連名1(名:自宅欄)", F::Renmei},
+    {U"連名2", F::Renmei2},
+    {U"連名2(名)", F::Renmei2},
+    {U"連名3", F::Renmei3},
+    {U"連名3(名)", F::Renmei3},
+
+    {U"敬称", F::Keisyou},
+    {U"宛名敬称", F::Keisyou},
+    {U"敬称(宛名)", F::Keisyou},
+    {U"連名敬称", F::RenmeiKeisyou1},
+    {U"連名1敬称", F::RenmeiKeisyou1},
+    {U"敬称(連名1)", F::RenmeiKeisyou1},
+    {U"連名2敬称", F::RenmeiKeisyou2},
+    {U"敬称(連名2)", F::RenmeiKeisyou2},
+    {U"連名3敬称", F::RenmeiKeisyou3},
+    {U"敬称(連名3)", F::RenmeiKeisyou3},
 
     {U"備考", F::Notes},
     {U"メモ", F::Notes},
@@ -401,6 +416,20 @@ std::optional<InportHeaderColumns> InportValuesFromHeader(const std::vector<std:
     Add(out.joins[5], at(F::Kinmu));
     Add(out.joins[6], at(F::Renmei));
 
+    // Several joint names and honorifics: the items of our own settings.
+    const auto single = [&](ImportField f) {
+        return InportItemsText(at(f) > 0 && at(f) <= kInportMaximum ? InportItems{at(f)} : InportItems{});
+    };
+    out.joint.keisyou = single(F::Keisyou);
+    out.joint.renmei2 = single(F::Renmei2);
+    out.joint.renmei3 = single(F::Renmei3);
+    InportRenmeiKeisyouItems honorifics{};
+    for (size_t k = 0; k < honorifics.size(); ++k) {
+        const int item = at(ImportField(size_t(F::RenmeiKeisyou1) + k));
+        honorifics[k] = item <= kInportMaximum ? item : 0;
+    }
+    out.joint.renmeiKeisyou = RenmeiKeisyouItemsText(honorifics);
+
     for (size_t c = 0; c < size_t(kInportColumns); ++c)
         out.values[c] = out.joins[c].empty() ? 0 : out.joins[c].front();
     out.values[7] = std::min(int(cells.size()), kInportMaximum);
@@ -410,6 +439,9 @@ std::optional<InportHeaderColumns> InportValuesFromHeader(const std::vector<std:
         if (c != 7)
             for (int item : out.joins[c])
                 used[size_t(item)] = true;
+    for (ImportField f : {F::Keisyou, F::Renmei2, F::Renmei3, F::RenmeiKeisyou1, F::RenmeiKeisyou2, F::RenmeiKeisyou3})
+        if (at(f) > 0 && size_t(at(f)) < used.size())
+            used[size_t(at(f))] = true;
     for (size_t i = 0; i < cells.size(); ++i) {
         const std::u32string heading = Trim(cells[i]);
         if (!used[i + 1] && !heading.empty())

@@ -36,9 +36,15 @@ enum class ImportField {
     Addr2,
     Addr3,
     Addr4,
-    Kinmu,  // the workplace
-    Renmei, // the (first) joint name
-    Notes,  // notes (喪中, 送らない, ...), read by the marks of who gets a card
+    Kinmu,          // the workplace
+    Renmei,         // the (first) joint name
+    Notes,          // notes (喪中, 送らない, ...), read by the marks of who gets a card
+    Keisyou,        // the record's own honorific
+    Renmei2,        // the second and third joint names
+    Renmei3,        //
+    RenmeiKeisyou1, // the joint names' honorifics
+    RenmeiKeisyou2, //
+    RenmeiKeisyou3, //
     kImportFieldCount
 };
 inline constexpr int kImportFieldCount = int(ImportField::kImportFieldCount);
@@ -71,6 +77,7 @@ struct InportHeaderColumns {
     InportValues values{}; // each InportCols setting's first item number, 0 for none; values[7] the cell count
     std::array<InportItems, kInportColumns> joins{};     // each setting's item numbers, in the order they are joined
     std::array<InportItems, kImportFieldCount> fields{}; // the item numbers each field takes from the columns chosen
+    InportJointItems joint;                              // the honorific and joint-name items of our own settings
     std::vector<std::u32string> unused;                  // the headings of the columns no setting reads, in order
 };
 // The columns a header line names: the first column naming the addressee decides between one name column

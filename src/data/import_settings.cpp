@@ -3,6 +3,7 @@
 #include "data/address_file.h"
 #include "data/list_source.h"
 #include "data/quoted_items.h"
+#include "settings/settings.h"
 #include "text/codec.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
@@ -123,6 +124,82 @@ std::optional<InportItems> TypedInportItems(std::u32string_view typed) {
             continue;
         }
         items.push_back(*value);
+    }
+    return items;
+}
+
+InportJointItems InportJointItemsOf(const Settings& s) {
+    // Without several joint names a bracket and a "／" would print as text: the items are not read then.
+    if (s.RenmeiPlus != U"Y")
+        return {};
+    return {s.InportKeisyou, s.InportRenmei2, s.InportRenmei3, s.InportRenmeiKeisyou};
+}
+
+InportJointItems StoredInportJointItems(const Settings& s) {
+    return {s.InportKeisyou, s.InportRenmei2, s.InportRenmei3, s.InportRenmeiKeisyou};
+}
+
+void StoreInportJointItems(const InportJointItems& items, Settings& s) {
+    s.InportKeisyou = items.keisyou;
+    s.InportRenmei2 = items.renmei2;
+    s.InportRenmei3 = items.renmei3;
+    s.InportRenmeiKeisyou = items.renmeiKeisyou;
+}
+
+namespace {
+
+// The places of a text with "," between: at most three, the rest left out.
+std::vector<std::u32string> CommaPlaces(std::u32string_view text) {
+    std::vector<std::u32string> places(1);
+    for (char32_t c : text) {
+        if (c == U',' || c == U'，') {
+            if (places.size() == 3)
+                break;
+            places.emplace_back();
+        } else {
+            places.back().push_back(c);
+        }
+    }
+    return places;
+}
+
+} // namespace
+
+InportRenmeiKeisyouItems RenmeiKeisyouItemsOfText(std::u32string_view text) {
+    InportRenmeiKeisyouItems items{};
+    const std::vector<std::u32string> places = CommaPlaces(text);
+    for (size_t k = 0; k < places.size(); ++k)
+        items[k] = InportFirstItem(places[k]);
+    return items;
+}
+
+std::u32string RenmeiKeisyouItemsText(const InportRenmeiKeisyouItems& items) {
+    size_t used = items.size();
+    while (used > 0 && items[used - 1] <= 0)
+        --used;
+    if (used == 0)
+        return {};
+    std::u32string text = U" ";
+    for (size_t k = 0; k < used; ++k) {
+        if (k)
+            text += U",";
+        if (items[k] > 0)
+            text += PlainNumberText(items[k]);
+    }
+    return text;
+}
+
+std::optional<InportRenmeiKeisyouItems> TypedRenmeiKeisyouItems(std::u32string_view typed) {
+    const std::u32string text = ZenToHan(typed);
+    if (std::count(text.begin(), text.end(), U',') > 2)
+        return std::nullopt;
+    InportRenmeiKeisyouItems items{};
+    const std::vector<std::u32string> places = CommaPlaces(text);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const std::optional<int> value = TypedInportValue(places[k]);
+        if (!value)
+            return std::nullopt;
+        items[k] = *value;
     }
     return items;
 }

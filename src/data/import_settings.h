@@ -10,6 +10,8 @@
 
 namespace varnel {
 
+struct Settings;
+
 inline constexpr int kInportColumns = 9;
 inline constexpr int kInportMaximum = 1000;
 using InportValues = std::array<int, kInportColumns>; // scroll-bar values by InportCols index
@@ -54,6 +56,32 @@ std::u32string InportItemsText(const InportItems& items);
 // Item numbers typed into a value panel: one number as TypedInportValue takes it, or several joined by "+"
 // (either width, blanks around), each from 1 to 1000; nothing when it is neither.
 std::optional<InportItems> TypedInportItems(std::u32string_view typed);
+
+// The import's items of several joint names (settings of our own, empty: not read): the record's honorific, the
+// second and third joint names, and the joint names' honorifics, up to three item numbers with "," between
+// (" 12,13,14": the first, second and third joint name's; " 12,,14" leaves the second without one).
+struct InportJointItems {
+    std::u32string keisyou;
+    std::u32string renmei2;
+    std::u32string renmei3;
+    std::u32string renmeiKeisyou;
+
+    bool any() const { return !keisyou.empty() || !renmei2.empty() || !renmei3.empty() || !renmeiKeisyou.empty(); }
+    bool operator==(const InportJointItems&) const = default;
+};
+// The items an import reads: none unless RenmeiPlus is "Y".
+InportJointItems InportJointItemsOf(const Settings& settings);
+// The items as the settings hold them, for the import window.
+InportJointItems StoredInportJointItems(const Settings& settings);
+void StoreInportJointItems(const InportJointItems& items, Settings& settings);
+// The joint names' honorific items by joint name, 0 where one has none.
+using InportRenmeiKeisyouItems = std::array<int, 3>;
+InportRenmeiKeisyouItems RenmeiKeisyouItemsOfText(std::u32string_view text);
+// Those items as the panel shows and the settings file keeps them (" 12,13,14"); empty for none.
+std::u32string RenmeiKeisyouItemsText(const InportRenmeiKeisyouItems& items);
+// Up to three item numbers typed with "," between (either width, blanks around, an empty place for none), each
+// from 1 to 1000; nothing when it is not that.
+std::optional<InportRenmeiKeisyouItems> TypedRenmeiKeisyouItems(std::u32string_view typed);
 
 // ＯＫ looks at the name, postcode, address-1 and items-per-record values: some but not all of them 0 is
 // refused; all of them 0 is stored after a warning.

@@ -191,10 +191,11 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
             return OpenAddressFileAt(file_kind::Inport, path);
         }
         kind = list->kind;
-        read = ReadAddressRecords(list->text, kind, m_settings.InportCols, list->recordPerLine, m_settings.InportBikou);
+        read = ReadAddressRecords(list->text, kind, m_settings.InportCols, list->recordPerLine, m_settings.InportBikou,
+                                  InportJointItemsOf(m_settings));
     } else {
         read = ReadAddressRecordsFromFile(path, kind, m_settings.InportCols, ReadsRecordPerLine(kind, m_settings),
-                                          m_settings.InportBikou);
+                                          m_settings.InportBikou, InportJointItemsOf(m_settings));
     }
     switch (read.status) {
     case ReadStatus::Ok:

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -37,9 +38,26 @@ QLabel* TextPanel(QWidget* parent, const char* name, const QString& text, double
 constexpr double kDesignedWidth = 5364;
 // The notes row under the items per record pushes the note and everything below it down by one row.
 constexpr double kNotesRow = 336;
-constexpr double kDesignedHeight = 5868 + kNotesRow;
-constexpr double kSampleButtonsTop = 5892 + kNotesRow;
-constexpr double kUnusedTop = 6300 + kNotesRow;
+// The four rows of several joint names under it push them down by four more.
+constexpr double kJointRowsHeight = 4 * 336;
+constexpr double kJointRowsTop = 3528 + 336;
+constexpr double kDesignedHeight = 5868 + kNotesRow + kJointRowsHeight;
+constexpr double kSampleButtonsTop = 5892 + kNotesRow + kJointRowsHeight;
+constexpr double kUnusedTop = 6300 + kNotesRow + kJointRowsHeight;
+
+struct JointRow {
+    const char* label;
+    const char* panel;
+    const char* scroll;
+    const char* caption;
+};
+constexpr JointRow kJointRowPlaces[] = {
+    {"labInportKeisyou", "txtInportKeisyou", "scrInportKeisyou", "敬　　称の項目番号："},
+    {"labInportRenmei2", "txtInportRenmei2", "scrInportRenmei2", "連 名 ２の項目番号："},
+    {"labInportRenmei3", "txtInportRenmei3", "scrInportRenmei3", "連 名 ３の項目番号："},
+    {"labInportRenmeiKeisyou", "txtInportRenmeiKeisyou", "scrInportRenmeiKeisyou", "連名敬称の項目番号："},
+};
+constexpr int kRenmeiKeisyouRow = 3;
 constexpr double kUnusedHeight = 420;
 constexpr double kSampleTableTop = kUnusedTop + kUnusedHeight + 48;
 constexpr double kSampleTableHeight = 2316;
@@ -64,7 +82,7 @@ ImportSettingsWindow::ImportSettingsWindow(Settings& settings, Host& host, QWidg
     connect(comCancel, &QPushButton::clicked, this, &ImportSettingsWindow::comCancel_Click);
 
     auto* ssFrame2 = PlaceControl(new QGroupBox(QStringLiteral("インポートの設定（入力ファイルの形式指定）"), this),
-                                  "SSFrame2", 96, 432, 5172, 5364 + kNotesRow);
+                                  "SSFrame2", 96, 432, 5172, 5364 + kNotesRow + kJointRowsHeight);
     TextPanel(ssFrame2, "SSPanel1",
               QStringLiteral("入力ファイルが標準ﾌｫｰﾏｯﾄ以外の場合ｲﾝﾎﾟｰﾄ機能によりデータの変換処理をサポートします。"),
               144, 288, 4788, 468);
@@ -72,8 +90,8 @@ ImportSettingsWindow::ImportSettingsWindow(Settings& settings, Host& host, QWidg
               264);
     TextPanel(ssFrame2, "SSPanel18(1)", QStringLiteral("※ﾌｫｰﾏｯﾄの変更が無ければ一度の設定でＯＫ。"), 336, 960, 4548,
               264);
-    auto* frmSyudo =
-        PlaceControl(new QGroupBox(QStringLiteral("設定"), ssFrame2), "frmSyudo", 96, 1200, 4980, 4044 + kNotesRow);
+    auto* frmSyudo = PlaceControl(new QGroupBox(QStringLiteral("設定"), ssFrame2), "frmSyudo", 96, 1200, 4980,
+                                  4044 + kNotesRow + kJointRowsHeight);
     buildRows(frmSyudo);
     buildSampleControls();
 
@@ -113,8 +131,67 @@ void ImportSettingsWindow::buildRows(QWidget* frame) {
     m_scrBikou->setPageStep(10);
     connect(m_scrBikou, &QScrollBar::valueChanged, this, [this](int v) { m_txtBikou->setText(Q(InportPanelText(v))); });
     connect(m_txtBikou, &QLineEdit::editingFinished, this, [this] { bikouTyped(); });
+    buildJointRows(frame);
     TextPanel(frame, "labInport(8)", QStringLiteral("項目番号が「ｽﾍﾟｰｽ」の時、その項目は読み込み対象外となります。"),
-              144, 3552 + kNotesRow, 4692, 396);
+              144, 3552 + kNotesRow + kJointRowsHeight, 4692, 396);
+}
+
+void ImportSettingsWindow::buildJointRows(QWidget* frame) {
+    for (int row = 0; row < kJointRows; ++row) {
+        const JointRow& place = kJointRowPlaces[row];
+        const double top = kJointRowsTop + 336 * row;
+        TextPanel(frame, place.label, QString::fromUtf8(place.caption), 384, top, 2196, 276);
+        QLineEdit* panel = PlaceControl(new QLineEdit(frame), place.panel, 2664, top, 588, 276);
+        panel->setAlignment(Qt::AlignCenter);
+        QScrollBar* scroll =
+            PlaceControl(new QScrollBar(Qt::Horizontal, frame), place.scroll, 3432, top + 24, 972, 252);
+        scroll->setRange(0, kInportMaximum);
+        scroll->setSingleStep(1);
+        scroll->setPageStep(10);
+        // The scroll bar moves the first item; the joint names' honorifics keep the others they have.
+        connect(scroll, &QScrollBar::valueChanged, this, [this, row, panel](int v) {
+            if (row != kRenmeiKeisyouRow) {
+                panel->setText(Q(InportPanelText(v)));
+                return;
+            }
+            InportRenmeiKeisyouItems items = RenmeiKeisyouItemsOfText(panel->text().toStdU32String());
+            items[0] = v;
+            panel->setText(Q(RenmeiKeisyouItemsText(items)));
+        });
+        connect(panel, &QLineEdit::editingFinished, this, [this, row] { jointTyped(row); });
+        m_txtJoint[size_t(row)] = panel;
+        m_scrJoint[size_t(row)] = scroll;
+    }
+}
+
+void ImportSettingsWindow::jointTyped(int row) {
+    QLineEdit* panel = m_txtJoint[size_t(row)];
+    if (!panel->isModified())
+        return;
+    panel->setModified(false);
+    QScrollBar* scroll = m_scrJoint[size_t(row)];
+    const std::u32string typed = panel->text().toStdU32String();
+    if (row == kRenmeiKeisyouRow) {
+        const InportRenmeiKeisyouItems items =
+            TypedRenmeiKeisyouItems(typed).value_or(InportRenmeiKeisyouItems{scroll->value(), 0, 0});
+        const QSignalBlocker quiet(scroll);
+        scroll->setValue(items[0]);
+        panel->setText(Q(RenmeiKeisyouItemsText(items)));
+        return;
+    }
+    const int value = TypedInportValue(typed).value_or(scroll->value());
+    scroll->setValue(value);
+    panel->setText(Q(InportPanelText(value)));
+}
+
+void ImportSettingsWindow::setJointItems(const InportJointItems& items) {
+    const std::u32string* texts[kJointRows] = {&items.keisyou, &items.renmei2, &items.renmei3, &items.renmeiKeisyou};
+    for (int row = 0; row < kJointRows; ++row) {
+        const QSignalBlocker quiet(m_scrJoint[size_t(row)]);
+        m_scrJoint[size_t(row)]->setValue(row == kRenmeiKeisyouRow ? RenmeiKeisyouItemsOfText(*texts[row])[0]
+                                                                   : InportValueOfText(*texts[row]));
+        m_txtJoint[size_t(row)]->setText(Q(*texts[row]));
+    }
 }
 
 void ImportSettingsWindow::buildSampleControls() {
@@ -146,6 +223,7 @@ void ImportSettingsWindow::load() {
     m_chkInportHeader->setChecked(m_settings.InportHeader == U"Y");
     m_scrBikou->setValue(InportValueOfText(m_settings.InportBikou));
     m_txtBikou->setText(Q(m_settings.InportBikou));
+    setJointItems(StoredInportJointItems(m_settings));
 }
 
 void ImportSettingsWindow::bikouTyped() {
@@ -204,6 +282,8 @@ void ImportSettingsWindow::comOK_Click() {
     for (int column = 0; column < kInportColumns; ++column)
         panelTyped(column);
     bikouTyped();
+    for (int row = 0; row < kJointRows; ++row)
+        jointTyped(row);
     switch (CheckInportOk(values())) {
     case InportOk::Refuse:
         m_host.showMessage(kInportRequiredMessage);
@@ -218,6 +298,9 @@ void ImportSettingsWindow::comOK_Click() {
         m_settings.InportCols[c] = m_panel[c]->text().toStdU32String();
     m_settings.InportHeader = m_chkInportHeader->isChecked() ? U"Y" : U"";
     m_settings.InportBikou = m_txtBikou->text().toStdU32String();
+    StoreInportJointItems({m_txtJoint[0]->text().toStdU32String(), m_txtJoint[1]->text().toStdU32String(),
+                           m_txtJoint[2]->text().toStdU32String(), m_txtJoint[3]->text().toStdU32String()},
+                          m_settings);
     accept();
 }
 
@@ -292,6 +375,7 @@ void ImportSettingsWindow::comMidasi_Click() {
     const int notesItem = notes.empty() ? 0 : notes.front();
     m_scrBikou->setValue(notesItem);
     m_txtBikou->setText(Q(InportPanelText(notesItem)));
+    setJointItems(m_headerColumns->joint);
     std::vector<std::u32string> unused = m_headerColumns->unused;
     if (notesItem > 0 && size_t(notesItem) <= m_headerCells.size()) {
         const auto it = std::find(unused.begin(), unused.end(), Trim(m_headerCells[size_t(notesItem) - 1]));

@@ -38,6 +38,11 @@ public:
     // The row of the notes item (InportBikou).
     QScrollBar* scrInportBikou() const { return m_scrBikou; }
     QLineEdit* txtInportBikou() const { return m_txtBikou; }
+    // The rows of several joint names: the record's honorific, the second and third joint names and the joint
+    // names' honorifics, in that order.
+    static constexpr int kJointRows = 4;
+    QScrollBar* scrInportJoint(int row) const { return m_scrJoint[size_t(row)]; }
+    QLineEdit* txtInportJoint(int row) const { return m_txtJoint[size_t(row)]; }
 
     // A list as the sample, as 見本ファイル... reads it, with 見出しから設定 applied when its first line names
     // columns; false after saying so when it cannot be read.
@@ -69,6 +74,11 @@ private:
     QLineEdit* m_txtBikou = nullptr;
     // A number typed into the notes panel moves its scroll bar; anything else puts the panel back.
     void bikouTyped();
+    void buildJointRows(QWidget* frame);
+    void jointTyped(int row);
+    void setJointItems(const InportJointItems& items);
+    std::array<QScrollBar*, kJointRows> m_scrJoint{};
+    std::array<QLineEdit*, kJointRows> m_txtJoint{};
     QPushButton* m_comMidasi = nullptr;
     QCheckBox* m_chkInportHeader = nullptr;
     QTableWidget* m_grdMihon = nullptr;

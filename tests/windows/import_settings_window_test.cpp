@@ -6,6 +6,7 @@
 #include "draw/font_map.h"
 #include "settings/settings.h"
 #include "support/scripted_host.h"
+#include "support/texts_fit.h"
 #include "ui/window_geometry.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ private slots:
     void anExportsHeaderJoinsTheAddressAndSaysWhatIsLeftOut();
     void aSampleThatCannotBeReadSaysSo();
     void aVeryWideSampleShowsTheItemsANumberCanReach();
+    void jointRowsTakeAnExportsHonorificsAndJointNames();
     void screenshot();
 
 private:
@@ -143,10 +145,11 @@ void ImportSettingsWindowTest::captionFramesAndNotes() {
     QCOMPARE(place("comCancel"), TwipsRect(3096, 24, 900, 348));
     QCOMPARE(place("comOK"), TwipsRect(4296, 24, 900, 348));
     QCOMPARE(title("SSFrame2"), QStringLiteral("インポートの設定（入力ファイルの形式指定）"));
-    // The frames grow by the notes row (備考の項目番号) under the items per record.
-    QCOMPARE(place("SSFrame2"), TwipsRect(96, 432, 5172, 5364 + 336));
+    // The frames grow by the notes row (備考の項目番号) under the items per record and the four rows of several
+    // joint names under it.
+    QCOMPARE(place("SSFrame2"), TwipsRect(96, 432, 5172, 5364 + 336 + 4 * 336));
     QCOMPARE(title("frmSyudo"), QStringLiteral("設定"));
-    QCOMPARE(place("frmSyudo"), TwipsRect(96, 1200, 4980, 4044 + 336));
+    QCOMPARE(place("frmSyudo"), TwipsRect(96, 1200, 4980, 4044 + 336 + 4 * 336));
     QCOMPARE(text("SSPanel1"),
              QStringLiteral("入力ファイルが標準ﾌｫｰﾏｯﾄ以外の場合ｲﾝﾎﾟｰﾄ機能によりデータの変換処理をサポートします。"));
     QCOMPARE(text("SSPanel18(0)"), QStringLiteral("※標準ﾌｫｰﾏｯﾄを利用する時、当指は定不要です。"));
@@ -154,7 +157,7 @@ void ImportSettingsWindowTest::captionFramesAndNotes() {
     QCOMPARE(text("labInport2(1)"), QStringLiteral("※氏名が別項目の時宛名を（氏）とする。同一の時宛名のみ"));
     QCOMPARE(place("labInport2(1)"), TwipsRect(192, 816, 4668, 264));
     QCOMPARE(text("labInport(8)"), QStringLiteral("項目番号が「ｽﾍﾟｰｽ」の時、その項目は読み込み対象外となります。"));
-    QCOMPARE(place("labInport(8)"), TwipsRect(144, 3552 + 336, 4692, 396));
+    QCOMPARE(place("labInport(8)"), TwipsRect(144, 3552 + 336 + 4 * 336, 4692, 396));
     QCOMPARE(text("labInportBikou"), QStringLiteral("備考の項目番号："));
     QCOMPARE(place("labInportBikou"), TwipsRect(384, 3528, 2196, 276));
     QCOMPARE(place("txtInportBikou"), TwipsRect(2664, 3528, 588, 276));
@@ -398,6 +401,40 @@ void ImportSettingsWindowTest::aVeryWideSampleShowsTheItemsANumberCanReach() {
 }
 
 // VARNEL_SCREENSHOT names a PNG to keep the window's picture in.
+// The four rows of several joint names: filled from an export's header, stored by OK, shown again; the joint
+// names' honorifics take up to three items with "," between.
+void ImportSettingsWindowTest::jointRowsTakeAnExportsHonorificsAndJointNames() {
+    makeWindow();
+    auto joint = [&] {
+        QStringList p;
+        for (int row = 0; row < ImportSettingsWindow::kJointRows; ++row)
+            p << m_window->txtInportJoint(row)->text();
+        return p;
+    };
+    m_host->expectOpen(std::string(VARNEL_FIXTURES) + "/data/exports/postcard_suite_seven_digits.csv");
+    click("comMihon");
+    click("comMidasi");
+    QCOMPARE(joint(), (QStringList{" 4", " 13", " 14", " 17,18,19"}));
+    QCOMPARE(m_window->scrInportJoint(3)->value(), 17);
+    QLineEdit* honorifics = m_window->txtInportJoint(3);
+    honorifics->setFocus();
+    honorifics->selectAll();
+    honorifics->insert(QStringLiteral("１７，，１９"));
+    click("comOK");
+    QCOMPARE(Q(m_settings.InportKeisyou), QStringLiteral(" 4"));
+    QCOMPARE(Q(m_settings.InportRenmei2), QStringLiteral(" 13"));
+    QCOMPARE(Q(m_settings.InportRenmei3), QStringLiteral(" 14"));
+    QCOMPARE(Q(m_settings.InportRenmeiKeisyou), QStringLiteral(" 17,,19"));
+    makeWindow();
+    QCOMPARE(joint(), (QStringList{" 4", " 13", " 14", " 17,,19"}));
+    QCOMPARE(m_window->scrInportJoint(1)->value(), 13);
+    // Moving the honorifics' scroll bar changes the first item only.
+    m_window->scrInportJoint(3)->setValue(20);
+    QCOMPARE(m_window->txtInportJoint(3)->text(), QStringLiteral(" 20,,19"));
+    const QStringList cut = varnel::testing::CutTexts(*m_window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
 void ImportSettingsWindowTest::screenshot() {
     makeWindow();
     // An Excel 住所録: its address in four columns joined, and the headings no row uses said.
