@@ -2,6 +2,8 @@
 
 #include "check/card_area.h"
 #include "data/address_book.h"
+#include "data/import_settings.h"
+#include "data/joint_names.h"
 #include "postcode/postcode_check.h"
 #include "postcode/postcode_dictionary.h"
 #include "preview/preview_layout.h"
@@ -42,6 +44,9 @@ constexpr KindRow kKindCodes[] = {
     {ProblemKind::Overlap, "overlap"},
     {ProblemKind::OnSasiPostBoxes, "on-sender-boxes"},
     {ProblemKind::PostNoMended, "postcode-mended"},
+    {ProblemKind::JointCount, "joint-count"},
+    {ProblemKind::HonorificUnknown, "honorific-unknown"},
+    {ProblemKind::OnSender, "on-sender"},
 };
 
 struct FieldRow {
@@ -60,7 +65,49 @@ constexpr FieldRow kFields[] = {
     {ProblemField::Renmei, "Renmei", U"連名"},
     {ProblemField::Keisyou, "Keisyou", U"敬称"},
     {ProblemField::Sasi, "Sasi", U"差出人"},
+    {ProblemField::Renmei2, "Renmei2", U"連名２"},
+    {ProblemField::Renmei3, "Renmei3", U"連名３"},
 };
+
+bool IsJointField(ProblemField field) {
+    return field == ProblemField::Renmei || field == ProblemField::Renmei2 || field == ProblemField::Renmei3;
+}
+
+ProblemField JointField(size_t k) {
+    return k == 0 ? ProblemField::Renmei : k == 1 ? ProblemField::Renmei2 : ProblemField::Renmei3;
+}
+
+bool Overlaps(const GlyphBox& a, const GlyphBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::u32string_view RTrimView(std::u32string_view text) {
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The printed text of joint name `field`, empty when the record has no such joint name.
+const std::u32string& JointPrinted(const std::vector<std::u32string>& joints, ProblemField field) {
+    static const std::u32string none;
+    const size_t k = field == ProblemField::Renmei ? 0 : field == ProblemField::Renmei2 ? 1 : 2;
+    return k < joints.size() ? joints[k] : none;
+}
+
+// The bracket at the end of a name or joint name that is no honorific the card knows: one of kana only always
+// ("（さんさま）"), and with honorific items imported any short one, since those brackets came from the items.
+std::u32string_view StrangeHonorific(std::u32string_view text, bool imported) {
+    const std::u32string_view kana = UnknownHonorificBracket(text);
+    if (!kana.empty() || !imported)
+        return kana;
+    const std::u32string_view end = RTrimView(text);
+    if (end.empty() || (end.back() != U'）' && end.back() != U')') || SplitOwnHonorific(text).has)
+        return {};
+    const size_t open = end.find_last_of(U"（(");
+    if (open == std::u32string_view::npos || end.size() - open - 2 == 0 || end.size() - open - 2 > 4)
+        return {};
+    return end.substr(open + 1, end.size() - open - 2);
+}
 
 const FieldRow& Row(ProblemField field) {
     for (const FieldRow& row : kFields)
@@ -215,6 +262,7 @@ struct ListChecker::Impl {
     Settings withSender;
     Settings withoutSender; // the record's own part of the card
     GlyphCoverage* glyphs = nullptr;
+    bool importedHonorifics = false;
     const PostcodeDictionary* postcodes = nullptr;
     CardArea area;
     // A record's card; a joint name given to the check already stands in the record's own.
@@ -291,6 +339,10 @@ ListChecker::ListChecker(const Settings& settings, GlyphCoverage* glyphs) : m(st
 
 ListChecker::~ListChecker() = default;
 
+void ListChecker::setImportedHonorifics(bool imported) {
+    m->importedHonorifics = imported;
+}
+
 void ListChecker::setPostcodes(const PostcodeDictionary* postcodes) {
     m->postcodes = postcodes && postcodes->loaded() ? postcodes : nullptr;
 }
@@ -328,12 +380,47 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
         if (int(kinmu.size()) > cells)
             out.push_back(CutProblem(n, ProblemField::Kinmu, kinmu, cells));
     }
-    const std::u32string name = TateHenkan(r.Name, s);
+    // With several joint names each is a column of its own, and a bracket at a name's end is its honorific.
+    const bool plus = RenmeiPlusWanted(s);
+    const std::u32string name = TateHenkan(plus ? SplitOwnHonorific(r.Name).name : std::u32string_view(r.Name), s);
     if (int(name.size()) > PreviewLayout::kNameCells)
         out.push_back(CutProblem(n, ProblemField::Name, name, PreviewLayout::kNameCells));
-    const std::u32string joint = TateHenkan(Trim(r.Renmei), s);
-    if (int(joint.size()) > PreviewLayout::kNameCells)
-        out.push_back(CutProblem(n, ProblemField::Renmei, joint, PreviewLayout::kNameCells));
+    std::vector<std::u32string> joints; // the printed joint names: one, or up to three with RenmeiPlus
+    if (plus) {
+        for (const std::u32string& part : SplitJointNames(r.Renmei))
+            joints.push_back(TateHenkan(Trim(SplitOwnHonorific(PrintedJointPart(part)).name), s));
+    } else {
+        joints.push_back(TateHenkan(Trim(r.Renmei), s));
+    }
+    for (size_t k = 0; k < joints.size(); ++k)
+        if (int(joints[k].size()) > PreviewLayout::kNameCells)
+            out.push_back(CutProblem(n, JointField(k), joints[k], PreviewLayout::kNameCells));
+    const std::u32string joint = joints.empty() ? std::u32string() : joints.front();
+    if (plus) {
+        const size_t count = JointNameParts(r.Renmei);
+        if (count > kMaxJointNames) {
+            const std::vector<std::u32string> parts = SplitJointNames(r.Renmei);
+            const std::u32string_view third = parts.back();
+            const std::u32string_view more = third.substr(PrintedJointPart(third).size() + 1);
+            out.push_back(MakeProblem(n, ProblemField::Renmei, ProblemKind::JointCount,
+                                      std::u32string(more.substr(0, kMaxFieldCells)), int(count), int(kMaxJointNames),
+                                      U"連名が" + FullWidthNumber(int(std::min<size_t>(count, 1000000))) +
+                                          U"名あります。印刷するのは" + FullWidthNumber(int(kMaxJointNames)) +
+                                          U"名までです"));
+        }
+        std::vector<std::pair<ProblemField, std::u32string>> named = {{ProblemField::Name, r.Name}};
+        const std::vector<std::u32string> parts = SplitJointNames(r.Renmei);
+        for (size_t k = 0; k < parts.size(); ++k)
+            named.emplace_back(JointField(k), std::u32string(PrintedJointPart(parts[k])));
+        for (const auto& [field, text] : named) {
+            const std::u32string_view strange = StrangeHonorific(text, m->importedHonorifics);
+            if (!strange.empty())
+                out.push_back(MakeProblem(n, field, ProblemKind::HonorificUnknown, std::u32string(strange), 0, 0,
+                                          std::u32string(ProblemFieldLabel(field)) + U"の" +
+                                              Quoted(U"（" + std::u32string(strange) + U"）") +
+                                              U"は敬称として印刷されません"));
+        }
+    }
 
     // A postcode that reading mended, so the user sees what the list holds and what the card prints.
     if (!r.PostNoRead.empty() && CleanPostNo(ZenToHan(r.PostNoRead)) == r.PostNo)
@@ -412,12 +499,19 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
         Member member;
         PlacedField tag;
     };
-    for (const Part& part : {Part{ProblemField::PostNo, &AddressRecord::PostNo, PlacedField::None},
-                             Part{ProblemField::Addr1, &AddressRecord::Addr1, PlacedField::Addr1},
-                             Part{ProblemField::Addr2, &AddressRecord::Addr2, PlacedField::Addr2},
-                             Part{ProblemField::Addr3, &AddressRecord::Addr3, PlacedField::Addr3},
-                             Part{ProblemField::Kinmu, &AddressRecord::Kinmu, PlacedField::Kinmu},
-                             Part{ProblemField::Renmei, &AddressRecord::Renmei, PlacedField::None}}) {
+    // With several joint names each carries its field as the address columns do.
+    std::vector<Part> parts = {Part{ProblemField::PostNo, &AddressRecord::PostNo, PlacedField::None},
+                               Part{ProblemField::Addr1, &AddressRecord::Addr1, PlacedField::Addr1},
+                               Part{ProblemField::Addr2, &AddressRecord::Addr2, PlacedField::Addr2},
+                               Part{ProblemField::Addr3, &AddressRecord::Addr3, PlacedField::Addr3},
+                               Part{ProblemField::Kinmu, &AddressRecord::Kinmu, PlacedField::Kinmu}};
+    if (plus) {
+        for (size_t k = 0; k < kMaxJointNames; ++k)
+            parts.push_back(Part{JointField(k), &AddressRecord::Renmei, PlacedField(size_t(PlacedField::Renmei) + k)});
+    } else {
+        parts.push_back(Part{ProblemField::Renmei, &AddressRecord::Renmei, PlacedField::None});
+    }
+    for (const Part& part : parts) {
         if ((r.*part.member).empty())
             continue;
         Segment seg{part.field, 0, 0};
@@ -427,6 +521,8 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
             seg.end = seg.begin;
             while (seg.end < full.size() && tagged(full[seg.end]))
                 ++seg.end;
+            if (seg.begin == full.size())
+                continue;
         } else {
             // The field taken out and put back, so a huge item is not copied for every field.
             std::u32string taken = std::move(r.*part.member);
@@ -450,12 +546,35 @@ std::vector<ListProblem> ListChecker::checkRecord(const AddressRecord& record, i
         // A field is placed for no more characters than a card can hold (and one more).
         if (seg.field == ProblemField::Name)
             split = std::min(seg.end, seg.begin + std::min(name.size(), kMaxFieldCells + 1));
-        else if (seg.field == ProblemField::Renmei)
-            split = std::min(seg.end, seg.begin + std::min(joint.size(), kMaxFieldCells + 1));
-        const bool column = seg.field != ProblemField::Renmei || joint.size() != 1;
+        else if (IsJointField(seg.field))
+            split = std::min(seg.end, seg.begin + std::min(JointPrinted(joints, seg.field).size(), kMaxFieldCells + 1));
+        const bool column = !IsJointField(seg.field) || plus || joint.size() != 1;
         m->checkPlaced(out, n, seg.field, full, seg.begin, split, column ? 1 : 0);
         if (split < seg.end)
             m->checkPlaced(out, n, ProblemField::Keisyou, full, split, seg.end, 1);
+    }
+    // Laid out with the sender, as the card prints: a recipient character on a sender character, once per field.
+    // The sender block comes last in the list, after as many placements as the card has without it.
+    if (m->withSender.Sasidasi == U"Y") {
+        const std::vector<TextPlacement> card = m->card(r, m->withSender);
+        std::vector<GlyphBox> sender;
+        for (size_t i = std::min(full.size(), card.size()); i < card.size(); ++i)
+            if (!std::all_of(card[i].text.begin(), card[i].text.end(), NeedsNoGlyph))
+                sender.push_back(BoxOf(card[i]));
+        for (const Segment& seg : segments) {
+            for (size_t i = seg.begin; i < seg.end && !sender.empty() && i < card.size(); ++i) {
+                const TextPlacement& p = card[i];
+                if (std::all_of(p.text.begin(), p.text.end(), NeedsNoGlyph))
+                    continue;
+                const GlyphBox box = BoxOf(p);
+                if (std::none_of(sender.begin(), sender.end(), [&](const GlyphBox& b) { return Overlaps(box, b); }))
+                    continue;
+                const int cell = int(i - seg.begin) + 1;
+                out.push_back(MakeProblem(n, seg.field, ProblemKind::OnSender, p.text, cell, 0,
+                                          PlacedWhat(seg.field, cell, p.text) + U"が差出人に重なります"));
+                break;
+            }
+        }
     }
     return out;
 }
@@ -510,6 +629,15 @@ std::vector<ListProblem> ListChecker::checkSender() {
     return out;
 }
 
+namespace {
+
+bool ImportedHonorifics(const AddressBook& book, const Settings& settings) {
+    const InportJointItems items = InportJointItemsOf(settings);
+    return book.FileKind == file_kind::Inport && (!items.keisyou.empty() || !items.renmeiKeisyou.empty());
+}
+
+} // namespace
+
 RecordProblemCache::RecordProblemCache(GlyphCoverage* glyphs, const PostcodeDictionary* postcodes)
     : m_glyphs(glyphs), m_postcodes(postcodes) {}
 
@@ -531,6 +659,7 @@ const std::vector<ListProblem>& RecordProblemCache::problems(const AddressBook& 
         m_problems.resize(size_t(index) + 1);
     }
     const AddressRecord& record = book.entry(index);
+    m_checker->setImportedHonorifics(ImportedHonorifics(book, settings));
     std::unique_ptr<AddressRecord>& known = m_records[size_t(index)];
     if (!known || !(*known == record)) {
         known = std::make_unique<AddressRecord>(record);
@@ -543,6 +672,7 @@ std::vector<ListProblem> CheckBook(const AddressBook& book, const Settings& sett
                                    const PostcodeDictionary* postcodes) {
     ListChecker checker(settings, glyphs);
     checker.setPostcodes(postcodes);
+    checker.setImportedHonorifics(ImportedHonorifics(book, settings));
     std::vector<ListProblem> all = checker.checkSender();
     for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i) {
         std::vector<ListProblem> found = checker.checkRecord(book.entry(i), i + 1);
@@ -555,6 +685,7 @@ std::vector<int> ProblemCounts(const AddressBook& book, const Settings& settings
                                const PostcodeDictionary* postcodes) {
     ListChecker checker(settings, glyphs);
     checker.setPostcodes(postcodes);
+    checker.setImportedHonorifics(ImportedHonorifics(book, settings));
     std::vector<int> counts;
     for (int i = 0; i < book.RecordCount.value() && AddressBook::isEntryIndex(i); ++i)
         counts.push_back(int(checker.checkRecord(book.entry(i), i + 1).size()));

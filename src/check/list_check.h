@@ -35,10 +35,13 @@ enum class ProblemKind {
     Overlap,          // address characters printed closer than their size: each covers part of the next
     OnSasiPostBoxes,  // a character's box lies on the sender's postcode boxes of a New-Year card
     PostNoMended,     // an imported postcode that reading brought into form (〒, another dash, a lost leading 0)
+    JointCount,       // more joint names than a card prints (RenmeiPlus "Y")
+    HonorificUnknown, // a bracket that looks like an honorific of one's own but is none the card knows
+    OnSender,         // a recipient character lies on a character of the sender block
 };
 
 // The field a problem is about; None for the list as a whole.
-enum class ProblemField { None, Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei, Keisyou, Sasi };
+enum class ProblemField { None, Name, PostNo, Addr1, Addr2, Addr3, Kinmu, Renmei, Keisyou, Sasi, Renmei2, Renmei3 };
 
 struct ListProblem {
     int record = 0; // 1-based; 0 for the list as a whole and for the sender block, which every card shares
@@ -81,6 +84,9 @@ public:
 
     // Postcodes are also checked against this dictionary (null or not loaded: they are not).
     void setPostcodes(const PostcodeDictionary* postcodes);
+    // The records were imported with honorific items: every bracket at a name's end came from one, so one the
+    // card does not know is reported whatever it holds.
+    void setImportedHonorifics(bool imported);
 
     // The problems of one record, numbered `recordNumber`. `jointName`, when given, stands in for the record's
     // joint name, as a pending simple joint name does on the card.

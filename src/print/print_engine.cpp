@@ -261,14 +261,15 @@ void AppendNamesPlus(PlacementList& list, std::u32string_view pending, const Add
         const double scaled = points * scale;
         list.setFont(s.FontName[2], JointNameFitSize(scaled, pitch, w));
         const double y0 = o.cv + top + o.v[kElemName] + JointScaleDrop(points, scaled);
-        for (std::size_t i = 0; i < j.text.size(); ++i)
+        // A joint name is placed for no more characters than a card can hold (and one more), as the name is.
+        for (std::size_t i = 0, n = std::min(j.text.size(), kMaxFieldCells + 1); i < n; ++i)
             list.putInColumn(x, y0 + double(i) * pitch, std::u32string(1, j.text[i]));
 
         const double hScaled = (points + delta) * scale;
         list.setFont(s.FontName[2], hScaled);
         const double hx = x - 0.5 * delta * scale + o.h[kElemKeisyou];
         const double hy = o.cv + row + o.v[kElemKeisyou] + JointScaleDrop(points + delta, hScaled);
-        for (std::size_t i = 0; i < j.honorific.size(); ++i)
+        for (std::size_t i = 0, n = std::min(j.honorific.size(), kMaxFieldCells + 1); i < n; ++i)
             list.putInColumn(hx, hy + double(i) * w, std::u32string(1, j.honorific[i]));
     }
     list.setField(PlacedField::None);

@@ -25,10 +25,10 @@ namespace {
 constexpr std::u32string_view kKinds[] = {file_kind::Kojin, file_kind::Renmei, file_kind::Kinmu, file_kind::Inport};
 constexpr int kMostCards = 6;
 // The postcode boxes; the address and workplace columns, at most seven address columns (AddrFit "Y") and the
-// workplace of at most kMaxFieldCells + 2 characters each, as a column closes up; the name and the joint name
-// of at most kMaxFieldCells + 1, two honorifics beside a name and the sender block.
+// workplace of at most kMaxFieldCells + 2 characters each, as a column closes up; the name and up to three joint
+// names (RenmeiPlus "Y") of at most kMaxFieldCells + 1, an honorific beside each and the sender block.
 constexpr size_t kMostPlacements =
-    7 + 8 * (kMaxFieldCells + 2) + 2 * (kMaxFieldCells + 1) + 2 * (kMaxFieldCells + 1) + 8 + 3 * 15 + 2 * 10;
+    7 + 8 * (kMaxFieldCells + 2) + 4 * (kMaxFieldCells + 1) + 4 * (kMaxFieldCells + 1) + 8 + 3 * 15 + 2 * 10;
 
 std::vector<std::u32string> Items(std::u32string_view text) {
     QuotedItemReader reader(text);
