@@ -302,7 +302,7 @@ int LoadCliContext(const CliOptions& o, CliContext& c) {
     StoreReadRecords(c.book, read.records);
     if (kind == file_kind::Inport)
         AttachImportSource(c.book, KeepImportSource(o.file, c.settings.InportCols, c.settings.InportHeader == U"Y",
-                                                    read.records));
+                                                    read.records, InportJointItemsOf(c.settings)));
     if (o.joint)
         c.book.setSimpleJointName(*o.joint);
     return kExitOk;

@@ -352,6 +352,43 @@ void SetSplitName(LineItems& li, int surnameItem, const std::vector<int>& givenI
     }
 }
 
+// A name or joint name as reading composed it with its own honorific: "山田太郎（先生）" -> 山田太郎 and 先生.
+std::u32string WithoutHonorific(std::u32string text, std::u32string* honorific) {
+    const size_t open = text.rfind(U'（');
+    if (text.ends_with(U"）") && open != std::u32string::npos) {
+        if (honorific)
+            *honorific = text.substr(open + 1, text.size() - open - 2);
+        text.resize(open);
+    } else if (honorific) {
+        honorific->clear();
+    }
+    return text;
+}
+
+// The joint names of a list that keeps them in columns of their own ("／" between them in the record), each
+// with its honorific item: every part back into its item.
+void SetJointNames(LineItems& li, const ImportSource& s, const std::vector<int>& firstItems, const std::u32string& now) {
+    std::vector<std::u32string> parts;
+    for (size_t begin = 0; parts.size() < 3;) {
+        const size_t slash = parts.size() < 2 ? now.find_first_of(U"／/", begin) : std::u32string::npos;
+        parts.push_back(now.substr(begin, slash == std::u32string::npos ? slash : slash - begin));
+        if (slash == std::u32string::npos)
+            break;
+        begin = slash + 1;
+    }
+    const InportRenmeiKeisyouItems honorifics = RenmeiKeisyouItemsOfText(s.joint.renmeiKeisyou);
+    const int items[3] = {firstItems.empty() ? 0 : firstItems.front(), InportFirstItem(s.joint.renmei2),
+                          InportFirstItem(s.joint.renmei3)};
+    for (size_t k = 0; k < 3; ++k) {
+        std::u32string honorific;
+        const std::u32string part = k < parts.size() ? TrimBlanks(WithoutHonorific(parts[k], &honorific)) : U"";
+        if (items[k] > 0 && TrimBlanks(HanToZen(li.value(items[k]))) != part)
+            li.set(items[k], part);
+        if (k < honorifics.size() && honorifics[k] > 0 && HanToZen(li.value(honorifics[k])) != honorific)
+            li.set(honorifics[k], honorific);
+    }
+}
+
 void SetChangedFields(LineItems& li, const ImportSource& s, const AddressRecord& was, const AddressRecord& now,
                       ImportSaveNotes& notes) {
     const std::array<std::vector<int>, 9> of = ItemsOfFields(s.cols);
@@ -360,6 +397,18 @@ void SetChangedFields(LineItems& li, const ImportSource& s, const AddressRecord&
         if (was.*f == now.*f)
             continue;
         std::u32string value = now.*f;
+        if (k == 0 && !s.joint.keisyou.empty()) {
+            // The record's own honorific goes back into its item.
+            std::u32string honorific;
+            value = WithoutHonorific(value, &honorific);
+            const int item = InportFirstItem(s.joint.keisyou);
+            if (item > 0 && HanToZen(li.value(item)) != honorific)
+                li.set(item, honorific);
+        }
+        if (k == 6 && s.joint.any()) {
+            SetJointNames(li, s, of[6], value);
+            continue;
+        }
         if (k == 0) {
             std::vector<int> given(of[0].begin() + (of[0].empty() ? 0 : 1), of[0].end());
             given.insert(given.end(), of[8].begin(), of[8].end());
@@ -461,7 +510,8 @@ std::string EncodeUtf16(std::u32string_view text, bool bigEndian) {
 } // namespace
 
 std::shared_ptr<const ImportSource> KeepImportSource(const std::string& path, const std::array<std::u32string, 9>& cols,
-                                                     bool header, const std::vector<AddressRecord>& records) {
+                                                     bool header, const std::vector<AddressRecord>& records,
+                                                     const InportJointItems& joint) {
     std::string bytes;
     if (ReadFileBytes(path, bytes) != ReadFileStatus::Ok)
         return nullptr;
@@ -472,6 +522,7 @@ std::shared_ptr<const ImportSource> KeepImportSource(const std::string& path, co
     kept->encoding = source.encoding;
     kept->workbook = source.workbook;
     kept->cols = cols;
+    kept->joint = joint;
     kept->digest = Digest(bytes);
     const std::string working = WorkingBytes(bytes, source);
     const size_t perRecord = size_t(std::max(InportFirstItem(cols[7]), 0));
@@ -607,6 +658,17 @@ std::u32string DroppedItems(const ImportSource& source, std::u32string_view kind
         for (int item : of[size_t(sixth)])
             if (size_t(item) <= source.items)
                 kept[size_t(item)] = true;
+    // The record's honorific stays with the name; the further joint names and theirs with the joint name.
+    std::vector<int> alsoKept = {InportFirstItem(source.joint.keisyou)};
+    if (sixth == 6) {
+        alsoKept.push_back(InportFirstItem(source.joint.renmei2));
+        alsoKept.push_back(InportFirstItem(source.joint.renmei3));
+        for (int item : RenmeiKeisyouItemsOfText(source.joint.renmeiKeisyou))
+            alsoKept.push_back(item);
+    }
+    for (int item : alsoKept)
+        if (item > 0 && size_t(item) <= source.items)
+            kept[size_t(item)] = true;
     std::u32string dropped;
     for (size_t i = 1; i <= source.items; ++i) {
         if (kept[i])

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/address_book.h"
+#include "data/import_settings.h"
 #include "data/workbook.h"
 #include "text/codec.h"
 
@@ -32,6 +33,7 @@ struct ImportSource {
     };
     std::vector<Line> lines;
     std::array<std::u32string, 9> cols; // the mapping the records were read with
+    InportJointItems joint;             // the items of the honorifics and the further joint names, if read
     size_t items = 0;                   // items a new line gets: the header's, else the items per record
     bool quoteAll = false;              // the file quotes every item
     std::string lineEnd = "\r\n";
@@ -43,7 +45,8 @@ struct ImportSource {
 // line in it (records that straddle lines cannot be written back in place); nullptr when the file cannot be
 // read again.
 std::shared_ptr<const ImportSource> KeepImportSource(const std::string& path, const std::array<std::u32string, 9>& cols,
-                                                     bool header, const std::vector<AddressRecord>& records);
+                                                     bool header, const std::vector<AddressRecord>& records,
+                                                     const InportJointItems& joint = {});
 
 // Gives the book's records their lines: record i of `records` is line i of the source.
 void AttachImportSource(AddressBook& book, std::shared_ptr<const ImportSource> source);

@@ -107,9 +107,10 @@ bool SaveImported(AddressBook& book, int count, Host& host) {
     for (int i = 0; i < count && AddressBook::isEntryIndex(i); ++i)
         records.push_back(book.entry(i));
     const std::array<std::u32string, 9> cols = source.cols;
+    const InportJointItems joint = source.joint;
     const bool header = !source.headings.empty();
     book.FilePath = *path;
-    AttachImportSource(book, KeepImportSource(*path, cols, header, records));
+    AttachImportSource(book, KeepImportSource(*path, cols, header, records, joint));
     if (notes.joinedIntoFirst)
         host.showMessage(kJoinedIntoFirstMessage);
     if (notes.nameNotSplit)

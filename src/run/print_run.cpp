@@ -218,7 +218,7 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
     // An import keeps its file as it stands, so that the editor's fixes can be saved back into it.
     if (kind == file_kind::Inport)
         AttachImportSource(m_book, KeepImportSource(path, m_settings.InportCols, m_settings.InportHeader == U"Y",
-                                                    read.records));
+                                                    read.records, InportJointItemsOf(m_settings)));
     m_printed.assign(AddressBook::kEntries, false);
     countersChanged();
     ShowCard(0);

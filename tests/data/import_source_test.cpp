@@ -29,11 +29,15 @@ protected:
         return p;
     }
     // Reads the file as the program opens an import and keeps its source.
-    bool open(const std::string& path, const Cols& cols, bool header) {
+    bool open(const std::string& path, const Cols& cols, bool header, const InportJointItems& joint = {}) {
         Settings s;
         SetDefaultSettings(s, 0, 0);
         s.InportCols = cols;
         s.InportHeader = header ? U"Y" : U"";
+        if (joint.any()) {
+            s.RenmeiPlus = U"Y";
+            StoreInportJointItems(joint, s);
+        }
         const ReadResult r = ReadListFile(path, file_kind::Inport, s);
         if (r.status != ReadStatus::Ok)
             return false;
@@ -41,7 +45,7 @@ protected:
         book.FileKind = std::u32string(file_kind::Inport);
         book.FilePath = path;
         StoreReadRecords(book, r.records);
-        AttachImportSource(book, KeepImportSource(path, cols, header, r.records));
+        AttachImportSource(book, KeepImportSource(path, cols, header, r.records, InportJointItemsOf(s)));
         count = int(r.records.size());
         return book.Source && book.Source->perLine;
     }
@@ -228,6 +232,27 @@ TEST_F(ImportSourceTest, ConversionToAStandardLayoutKeepsWhatItCanAndNamesTheRes
         EXPECT_EQ(ToUtf8(book.entry(i).Addr1), ToUtf8(back.records[size_t(i)].Addr1));
         EXPECT_EQ(ToUtf8(book.entry(i).Renmei), ToUtf8(back.records[size_t(i)].Renmei));
     }
+}
+
+// Joint names and honorifics in columns of their own: each part of a changed joint name, and each honorific,
+// goes back into its own item.
+TEST_F(ImportSourceTest, JointNamesAndHonorificsGoBackIntoTheirItems) {
+    const std::string header = "姓,名,敬称,郵便番号,住所,連名1,敬称1,連名2,敬称2\r\n";
+    const std::string path =
+        write("family.csv", EncodeCp932(FromUtf8(header + "山田,太郎,様,100-0001,東京都千代田区,花子,様,一郎,くん\r\n")));
+    const Cols cols = MakeCols({{0, U" 1"}, {8, U" 2"}, {1, U" 4"}, {2, U" 5"}, {6, U" 6"}, {7, U" 9"}});
+    InportJointItems joint;
+    joint.keisyou = U" 3";
+    joint.renmei2 = U" 8";
+    joint.renmeiKeisyou = U" 7, 9";
+    ASSERT_TRUE(open(path, cols, true, joint));
+    EXPECT_EQ("　　花子（様）／　　一郎（くん）", ToUtf8(book.entry(0).Renmei));
+    EXPECT_EQ(EncodeCp932(FromUtf8(header + "山田,太郎,様,100-0001,東京都千代田区,花子,様,一郎,くん\r\n")), saved());
+    book.entry(0).Renmei = U"　　花子（様）／　　次郎（ちゃん）";
+    book.entry(0).Name = U"山田太郎（先生）";
+    EXPECT_EQ(EncodeCp932(FromUtf8(header + "山田,太郎,先生,100-0001,東京都千代田区,花子,様,次郎,ちゃん\r\n")), saved());
+    EXPECT_EQ("連名1、敬称1、連名2、敬称2", ToUtf8(DroppedItems(*book.Source, U"個人標準")));
+    EXPECT_EQ("", ToUtf8(DroppedItems(*book.Source, U"個人連名")));
 }
 
 } // namespace
