@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace varnel {
 
@@ -14,6 +15,10 @@ void InstallJapaneseFontSubstitutes();
 // Gothic), so that a face matching nothing never falls back to a Latin-only font. A size of 0 or
 // below is drawn at 1 point.
 QFont CardFont(const QString& face, double pointSize, bool bold, bool italic = false);
+
+// The installed families a card text in `face` is drawn with, best first: the face itself when installed,
+// its substitutes, then the Japanese faces of its kind. Empty when none of them is installed.
+QStringList InstalledCardFamilies(const QString& face);
 
 // True when the face reads as a Gothic (sans-serif) face, false for Mincho (serif).
 bool IsGothicFace(const QString& face);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -466,10 +467,14 @@ TEST(CardFontTest, StoredFacesMapToInstalledJapaneseFaces) {
     } rows[] = {
         {"ＭＳ 明朝", "IPAMincho"},        {"ＭＳ ゴシック", "IPAGothic"},    {"ＭＳ Ｐ明朝", "IPAPMincho"},
         {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"どこにもない書体", "IPAMincho"}, {"Nowhere Gothic", "IPAGothic"},
+        {"IPA Pゴシック", "IPAPGothic"},
     };
     for (const auto& row : rows) {
-        const QFontInfo info(CardFont(QString::fromUtf8(row.face), 16, true));
-        EXPECT_EQ(info.family().toStdString(), row.family) << row.face;
+        const QFont font = CardFont(QString::fromUtf8(row.face), 16, true);
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), row.family) << row.face;
+        // A family Qt cannot find costs a sort of every installed font, so none reaches the font.
+        for (const QString& family : font.families())
+            EXPECT_TRUE(QFontDatabase::hasFamily(family)) << row.face << " " << family.toStdString();
     }
 }
 
