@@ -101,9 +101,12 @@ void Compare(benchmark::State& state, int records) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
-    const double a = median(afterTimes), b = median(beforeTimes);
-    state.counters["earlier_s"] = b;
-    state.counters["ratio"] = b > 0 ? a / b : 0;
+    // Each pair ran back to back, so its ratio holds while the machine's load swings between pairs.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < afterTimes.size(); ++i)
+        ratios.push_back(beforeTimes[i] > 0 ? afterTimes[i] / beforeTimes[i] : 0);
+    state.counters["earlier_s"] = median(beforeTimes);
+    state.counters["ratio"] = median(ratios);
     state.counters["peak_MB"] = afterPeak;
     state.counters["earlier_peak_MB"] = beforePeak;
     fs::remove_all(dir);

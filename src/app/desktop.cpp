@@ -74,8 +74,6 @@ int RunDesktop(int argc, char** argv) {
     if (!ClaimSettingsFile(instance, host))
         return 1;
     auto state = std::make_unique<ProgramState>();
-    // Without the table (a build without npm, a damaged file) the program works as before; 住所検索 says so.
-    state->postcodes.load(FindPostcodeTable(ProgramFolder()));
     state->preview.setPostcodes(&state->postcodes);
     DesktopPrintTarget target(host, pdfFolder, options.pdfDir.has_value(), &state->settings);
     MainWindow window(*state, host, target, settingsPath);
@@ -90,8 +88,13 @@ int RunDesktop(int argc, char** argv) {
     if (!listening)
         QTimer::singleShot(0, &window,
                            [&host, handoffName] { host.showMessage(HandoffNameTakenMessage(handoffName)); });
+    // The postcode table is not on the first frame: it is read once that is painted, before any list opens.
+    window.afterFirstPaint([&state] {
+        // Without the table (a build without npm, a damaged file) the program works as before; 住所検索 says so.
+        state->postcodes.load(FindPostcodeTable(ProgramFolder()));
+    });
     if (list)
-        QTimer::singleShot(0, &window, [&window, &list] { window.openListAt(list->kind, list->path); });
+        window.afterFirstPaint([&window, &list] { window.openListAt(list->kind, list->path); });
     return app.exec();
 }
 

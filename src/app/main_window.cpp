@@ -8,6 +8,7 @@
 #include "data/address_book.h"
 #include "data/address_file.h"
 #include "data/joint_names.h"
+#include "draw/font_map.h"
 #include "editor/address_file_save.h"
 #include "host/host.h"
 #include "settings/settings_file.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -148,7 +150,10 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
       m_run(state.book, state.settings, state.preview, host, target) {
     setObjectName(QStringLiteral("frmVARNEL"));
     setWindowTitle(Q(kProgramTitle));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    // The installed face in its place, named before the font is made: a face Qt cannot find costs a sort of
+    // every installed font by likeness, before the first window can show.
+    const QString face = QStringLiteral("ＭＳ Ｐゴシック");
+    QFont font(InstalledCardFamilies(face).value(0, face));
     font.setPointSizeF(10.2);
     setFont(font);
 
@@ -219,26 +224,11 @@ void MainWindow::buildControls() {
     for (QWidget* w : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->setGeometry(InColumn(w->geometry()));
 
-    m_list = new RecordListPanel(
-        m_state.book, [this](int index) { return m_run.printedInRun(index); }, client);
-    m_cardRow->addWidget(m_list, 1);
-    m_list->hide();
-    connect(m_list, &RecordListPanel::recordChosen, this, &MainWindow::goToRecordIndex);
-
     // The shown record's problems on a line of their own under the card row; the window grows by it.
     m_check = new ListCheckView(m_state, m_host, *m_picture, client);
     m_clientLayout->addWidget(m_check->statusLine());
-    m_list->model().setProblemCheck([this](int index) { return m_check->problemOf(index); });
-    // With the record kept (Sousin "Y"), its marks in the list and on the line under the card.
-    m_list->model().setSendMarks([this] { return m_run.sendRecord().active(); },
-                                 [this](int index) { return m_run.sendMarks(index); });
     m_check->setMarkOf([this](int index) {
         return QString::fromStdU32String(NotToSendCaption(m_run.notToSendMark(index), m_run.sendRecord().season()));
-    });
-    connect(m_list, &RecordListPanel::sendMarksChosen, this, [this](const QList<int>& rows, SendAction action) {
-        m_run.setSendMarks(std::vector<int>(rows.begin(), rows.end()), action);
-        m_check->cardShown();
-        refreshCounters();
     });
     m_check->setNote([this] { return m_run.rangeNote(); });
 
@@ -258,6 +248,59 @@ void MainWindow::buildControls() {
     connect(m_comPrint, &QPushButton::clicked, this, &MainWindow::comPrint_Click);
     connect(m_comSkip, &QPushButton::clicked, this, &MainWindow::comSkip_Click);
     connect(m_comBack, &QPushButton::clicked, this, &MainWindow::comBack_Click);
+}
+
+RecordListPanel* MainWindow::recordList() {
+    if (m_list)
+        return m_list;
+    // Hidden before it joins the layout, so that it does not show itself in a window already on screen.
+    m_list = new RecordListPanel(
+        m_state.book, [this](int index) { return m_run.printedInRun(index); }, centralWidget());
+    m_list->hide();
+    m_cardRow->addWidget(m_list, 1);
+    connect(m_list, &RecordListPanel::recordChosen, this, &MainWindow::goToRecordIndex);
+    m_list->model().setProblemCheck([this](int index) { return m_check->problemOf(index); });
+    // With the record kept (Sousin "Y"), its marks in the list and on the line under the card.
+    m_list->model().setSendMarks([this] { return m_run.sendRecord().active(); },
+                                 [this](int index) { return m_run.sendMarks(index); });
+    connect(m_list, &RecordListPanel::sendMarksChosen, this, [this](const QList<int>& rows, SendAction action) {
+        m_run.setSendMarks(std::vector<int>(rows.begin(), rows.end()), action);
+        m_check->cardShown();
+        refreshCounters();
+    });
+    return m_list;
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] { runAfterFirstPaint(); });
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::afterFirstPaint(std::function<void()> work) {
+    if (m_afterPaintDone) {
+        QTimer::singleShot(0, this, std::move(work));
+        return;
+    }
+    // A window that is never painted (started minimized, on a display that shows nothing) still gets there.
+    if (m_afterPaint.empty())
+        QTimer::singleShot(1000, this, [this] { runAfterFirstPaint(); });
+    m_afterPaint.push_back(std::move(work));
+}
+
+void MainWindow::runAfterFirstPaint() {
+    if (m_afterPaintDone)
+        return;
+    // The record list is the costliest part of the window and hidden unless asked for.
+    recordList();
+    m_afterPaintDone = true;
+    std::vector<std::function<void()>> works;
+    works.swap(m_afterPaint);
+    for (const std::function<void()>& work : works)
+        work();
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)()) {
@@ -390,9 +433,10 @@ void MainWindow::menDesignSize_Click() {
 void MainWindow::setListVisible(bool visible) {
     m_menList->setChecked(visible);
     m_state.settings.ListVisible = visible ? U"Y" : U"";
-    const bool shown = !m_list->isHidden();
+    const bool shown = m_list && !m_list->isHidden();
     if (shown == visible)
         return;
+    recordList();
     // The card keeps the space it had: the window grows by the panel, and shrinks by it again.
     const QSize client = centralWidget()->size();
     const int panelWidth = shown ? m_list->width() : m_list->minimumWidth();
@@ -476,7 +520,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::refreshCounters() {
-    m_list->refresh();
+    if (m_list)
+        m_list->refresh();
     m_txtNowCount->setText(Q(m_state.book.NowCount.panelText()));
     m_txtRecordCount->setText(Q(m_state.book.RecordCount.panelText()));
     m_txtPrintCount->setText(Q(m_state.book.PrintCount.panelText()));

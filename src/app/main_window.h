@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QBoxLayout;
@@ -69,8 +70,12 @@ public:
     // when no browser took it, and the program's own manual window opens instead.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
-    // The record list panel beside the card (its model takes a per-record problem check).
-    RecordListPanel* recordList() const { return m_list; }
+    // The record list panel beside the card (its model takes a per-record problem check); made when first
+    // asked for or once the window has painted.
+    RecordListPanel* recordList();
+    // Runs `work` once the window's first frame is painted, in the order given, so that what the first frame
+    // does not show does not hold it up; later on, at the next turn of the event loop.
+    void afterFirstPaint(std::function<void()> work);
     // Shows or hides the record list; the window grows or shrinks by the panel so the card keeps its size.
     void setListVisible(bool visible);
 
@@ -108,9 +113,11 @@ public slots:
     void openRecentFile(int i);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void runAfterFirstPaint();
     void buildControls();
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)());
@@ -136,6 +143,10 @@ private:
     QBoxLayout* m_cardRow = nullptr;
     PostcardPicture* m_picture = nullptr;
     RecordListPanel* m_list = nullptr;
+    // What waits for the first frame on screen (afterFirstPaint), and whether that has come.
+    bool m_painted = false;
+    bool m_afterPaintDone = false;
+    std::vector<std::function<void()>> m_afterPaint;
     ListCheckView* m_check = nullptr;
     QAction* m_menList = nullptr;
     QMenu* m_menRecent = nullptr;

@@ -8,11 +8,49 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <type_traits>
 
 namespace varnel {
 
 namespace {
+
+// libcups and what it brings (TLS, Kerberos, Avahi: some twenty libraries) is opened when a queue's sizes are
+// first asked for, not at every start of the program. Without it a queue has no sizes of its own.
+struct Cups {
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsCopyDestInfo) copyDestInfo = nullptr;
+    decltype(&::cupsGetDestMediaCount) getDestMediaCount = nullptr;
+    decltype(&::cupsGetDestMediaByIndex) getDestMediaByIndex = nullptr;
+    decltype(&::cupsFreeDestInfo) freeDestInfo = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsGetPPD2) getPPD2 = nullptr;
+    decltype(&::ppdOpenFile) ppdOpenFile = nullptr;
+    decltype(&::ppdClose) ppdClose = nullptr;
+    bool ok = false;
+};
+
+const Cups& CupsLibrary() {
+    static const Cups cups = [] {
+        Cups c;
+        void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return c;
+        auto get = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            return fn != nullptr;
+        };
+        c.ok = get(c.getNamedDest, "cupsGetNamedDest") && get(c.copyDestInfo, "cupsCopyDestInfo") &&
+               get(c.getDestMediaCount, "cupsGetDestMediaCount") &&
+               get(c.getDestMediaByIndex, "cupsGetDestMediaByIndex") && get(c.freeDestInfo, "cupsFreeDestInfo") &&
+               get(c.freeDests, "cupsFreeDests") && get(c.getPPD2, "cupsGetPPD2") &&
+               get(c.ppdOpenFile, "ppdOpenFile") && get(c.ppdClose, "ppdClose");
+        return c; // the library stays open for the rest of the run
+    }();
+    return cups;
+}
 
 // CUPS gives media sizes in hundredths of a millimetre.
 double HundredthsMmToPt(int value) {
@@ -27,21 +65,22 @@ bool PrintableToEveryEdge(const ppd_size_t& size) {
 
 std::vector<PaperSize> DestMediaSizes(const std::string& queue) {
     std::vector<PaperSize> sizes;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    const Cups& cups = CupsLibrary();
+    cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
     if (!dest)
         return sizes;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
+    if (cups_dinfo_t* info = cups.copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        const int count = cups.getDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
         for (int i = 0; i < count; ++i) {
             cups_size_t media;
-            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &media))
+            if (!cups.getDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &media))
                 continue;
             const bool borderless = media.left == 0 && media.bottom == 0 && media.right == 0 && media.top == 0;
             sizes.push_back({media.media, HundredthsMmToPt(media.width), HundredthsMmToPt(media.length), borderless});
         }
-        cupsFreeDestInfo(info);
+        cups.freeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return sizes;
 }
 
@@ -49,7 +88,10 @@ std::vector<PaperSize> DestMediaSizes(const std::string& queue) {
 
 std::vector<PaperSize> PpdPaperSizes(const std::string& ppdPath) {
     std::vector<PaperSize> sizes;
-    ppd_file_t* ppd = ppdOpenFile(ppdPath.c_str());
+    const Cups& cups = CupsLibrary();
+    if (!cups.ok)
+        return sizes;
+    ppd_file_t* ppd = cups.ppdOpenFile(ppdPath.c_str());
     if (!ppd)
         return sizes;
     for (int i = 0; i < ppd->num_sizes; ++i) {
@@ -57,13 +99,16 @@ std::vector<PaperSize> PpdPaperSizes(const std::string& ppdPath) {
         if (size.width > 0 && size.length > 0)
             sizes.push_back({size.name, size.width, size.length, PrintableToEveryEdge(size)});
     }
-    ppdClose(ppd);
+    cups.ppdClose(ppd);
     return sizes;
 }
 
 std::vector<PaperSize> QueuePaperSizes(const std::string& queue) {
+    const Cups& cups = CupsLibrary();
+    if (!cups.ok)
+        return {};
     // A copy (or a link) of the queue's PPD in the temporary folder, ours to remove.
-    if (const char* ppdPath = cupsGetPPD2(CUPS_HTTP_DEFAULT, queue.c_str())) {
+    if (const char* ppdPath = cups.getPPD2(CUPS_HTTP_DEFAULT, queue.c_str())) {
         const std::string path = ppdPath;
         std::vector<PaperSize> sizes = PpdPaperSizes(path);
         ::unlink(path.c_str());

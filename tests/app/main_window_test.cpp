@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ private slots:
     void menuCaptions();
     void fileMenuOrderWithSeparators();
     void atStartThePanelsAreEmpty();
+    void whatWaitsForTheFirstFrameRunsAfterItInOrder();
     void withoutAPrinterTheCardsGoToTheDocumentsFolder();
     void countersAfterOpeningAFixture();
     void printSkipAndBackFollowOnThePanels();
@@ -204,7 +206,9 @@ void MainWindowTest::captionFontAndSize() {
     QVERIFY(startWindow());
     QCOMPARE(m_window->objectName(), QStringLiteral("frmVARNEL"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("ヴァーネル－３２"));
-    QCOMPARE(m_window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    // ＭＳ Ｐゴシック, as the font map puts it here: named by the installed face, so Qt never looks for the other.
+    QCOMPARE(m_window->font().family(), InstalledCardFamilies(QStringLiteral("ＭＳ Ｐゴシック")).value(0));
+    QCOMPARE(QFontInfo(m_window->font()).family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(m_window->font().pointSizeF(), 10.2);
     // The card and the controls as designed, and under them the check's status line of 20 pixels.
     QCOMPARE(m_window->centralWidget()->size(), QSize(366, 386 + 20));
@@ -315,6 +319,26 @@ void MainWindowTest::atStartThePanelsAreEmpty() {
     QCOMPARE(Q(created.WinTop), QStringLiteral("1320"));
     QCOMPARE(Q(created.WinLeft), QStringLiteral("2415"));
     QCOMPARE(m_window->pos(), QPoint(161, 88));
+}
+
+void MainWindowTest::whatWaitsForTheFirstFrameRunsAfterItInOrder() {
+    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, Path(m_settingsPath));
+    QVERIFY(m_window->startUp());
+    QStringList ran;
+    bool listMade = false;
+    // The record list is made after the frame too; its panel is a child of the window once made.
+    m_window->afterFirstPaint([&] {
+        ran << QStringLiteral("first");
+        listMade = m_window->findChild<QWidget*>(QStringLiteral("fraRecordList")) != nullptr;
+    });
+    m_window->afterFirstPaint([&] { ran << QStringLiteral("second"); });
+    QCoreApplication::processEvents();
+    QVERIFY(ran.isEmpty());
+    m_window->show();
+    QTRY_COMPARE(ran, (QStringList{"first", "second"}));
+    QVERIFY(listMade);
+    m_window->afterFirstPaint([&] { ran << QStringLiteral("later"); });
+    QTRY_COMPARE(ran, (QStringList{"first", "second", "later"}));
 }
 
 void MainWindowTest::withoutAPrinterTheCardsGoToTheDocumentsFolder() {

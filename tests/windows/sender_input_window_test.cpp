@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,13 +129,14 @@ void SenderInputWindowTest::rowsFontsAndButtons() {
                                       "連　　　名："}));
         auto* postNo = window.findChild<QLineEdit*>(QStringLiteral("txtSasiPostNo"));
         QCOMPARE(postNo->font().pointSizeF(), 9.0);
-        QCOMPARE(postNo->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        // The faces the font map puts in place of ＭＳ ゴシック and ＭＳ 明朝.
+        QCOMPARE(QFontInfo(postNo->font()).family(), QStringLiteral("IPAGothic"));
         int top = postNo->geometry().bottom();
         for (const char* name : {"txtSasiAddr1", "txtSasiAddr2", "txtSasiAddr3", "txtSasiName1", "txtSasiName2"}) {
             QPlainTextEdit* b = box(window, name);
             const bool isName = QByteArray(name).startsWith("txtSasiName");
             QCOMPARE(b->font().pointSizeF(), isName ? 12.0 : 9.0);
-            QCOMPARE(b->font().family(), QStringLiteral("ＭＳ 明朝"));
+            QCOMPARE(QFontInfo(b->font()).family(), QStringLiteral("IPAMincho"));
             QCOMPARE(b->width(), isName ? 270 : 295); // 4044 and 4428 twips
             QVERIFY2(b->y() > top, name);             // one below the other, inside the window
             QVERIFY2(b->geometry().bottom() < window.height(), name);

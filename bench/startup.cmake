@@ -1,0 +1,11 @@
+# The desktop start to its first painted frame, an X client of its own: only where Xlib and DAMAGE are found.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+    pkg_check_modules(VARNEL_XDAMAGE QUIET IMPORTED_TARGET x11 xdamage)
+endif()
+if(VARNEL_XDAMAGE_FOUND)
+    add_executable(startup_bench ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp)
+    target_link_libraries(startup_bench PRIVATE varnel_core benchmark::benchmark PkgConfig::VARNEL_XDAMAGE)
+    target_compile_definitions(startup_bench PRIVATE VARNEL32_PROGRAM="$<TARGET_FILE:varnel32>")
+    add_dependencies(startup_bench varnel32)
+endif()
