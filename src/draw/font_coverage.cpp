@@ -2,6 +2,7 @@
 
 #include "draw/font_map.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace varnel {
@@ -11,7 +12,12 @@ FontGlyphCoverage::Face& FontGlyphCoverage::face(const std::u32string& name) {
     if (it == m_faces.end()) {
         Face made;
         // The size does not change which characters a font has; bold may pick another file of the family.
-        made.font = QRawFont::fromFont(CardFont(QString::fromStdU32String(name), 12, true));
+        // Only the first face is asked (the raw font of a font is its first face's): a font naming it alone
+        // spares Qt the sort of every installed font for the fallbacks.
+        QFont font = CardFont(QString::fromStdU32String(name), 12, true);
+        if (!font.families().isEmpty() && QFontDatabase::hasFamily(font.families().first()))
+            font.setFamilies({font.families().first()});
+        made.font = QRawFont::fromFont(font);
         it = m_faces.emplace(name, std::move(made)).first;
     }
     return it->second;

@@ -4,6 +4,7 @@
 #include "draw/vertical_forms.h"
 #include "print/print_engine.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -84,7 +85,14 @@ PlacementPainter::DeviceFont& PlacementPainter::deviceFont(const TextPlacement& 
     if (it == m_fonts.end()) {
         DeviceFont made;
         made.font = CardFont(QString::fromStdU32String(key.face), key.size, key.bold, key.italic);
-        made.ascent = QFontMetricsF(made.font, device).ascent();
+        const QStringList families = made.font.families();
+        if (!families.isEmpty() && QFontDatabase::hasFamily(families.first())) {
+            made.alone = made.font;
+            made.alone.setFamilies({families.first()});
+            made.aloneFace = QRawFont::fromFont(made.alone);
+        }
+        // The ascent of the first face, which is the whole font's too.
+        made.ascent = QFontMetricsF(made.aloneFace.isValid() ? made.alone : made.font, device).ascent();
         it = m_fonts.emplace(std::move(key), std::move(made)).first;
     }
     return it->second;
@@ -116,8 +124,11 @@ const PlacementPainter::ShapedText& PlacementPainter::shaped(DeviceFont& font, c
         return it->second;
     ShapedText made;
     made.lineAscent = font.ascent;
-    made.runs =
-        ShapeCardText(font.font, QString::fromStdU32String(p.text), painter.device(), p.verticalForm, &made.lineAscent);
+    const bool whole = font.aloneFace.isValid() && std::all_of(p.text.begin(), p.text.end(), [&](char32_t c) {
+                           return font.aloneFace.supportsCharacter(c);
+                       });
+    made.runs = ShapeCardText(whole ? font.alone : font.font, QString::fromStdU32String(p.text), painter.device(),
+                              p.verticalForm, &made.lineAscent);
     return texts.emplace(p.text, std::move(made)).first->second;
 }
 

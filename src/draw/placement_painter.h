@@ -42,6 +42,11 @@ private:
     };
     struct DeviceFont {
         QFont font;
+        // The same font naming its first (installed) face alone, and that face: a text it draws whole is shaped
+        // with it, so Qt never sorts every installed font for fallbacks the text does not need. Its glyphs and
+        // measures are the same as the whole font's.
+        QFont alone;
+        QRawFont aloneFace;
         double ascent = 0; // device units
         std::unordered_map<std::u32string, ShapedText> texts;
         std::unordered_map<std::u32string, ShapedText> verticalTexts; // with the vertical forms
