@@ -164,6 +164,29 @@ TEST_F(CliTest, LayoutUsesThePendingJointNameAndTheSettingsFile) {
     EXPECT_EQ(QByteArray::fromStdString(ini), ReadAll(settings())) << "the settings file was changed";
 }
 
+// --joint takes several joint names as the joint-name window does: "／" between, each in a column of its own.
+TEST_F(CliTest, TheJointNameOptionTakesSeveralJointNames) {
+    std::string ini = "\"0.30\",\"\",\"\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                      "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\"\r\n"
+                      "\"7\",\"15\",\"90\",\"90\",\"\",\"Gothic\",\"Mincho\",\"Mincho\",\"\",\"\",\"\",\"\"\r\n"
+                      "\"16\",\"18\",\"28\",\"0\",\"\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"
+                      "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                      "\"N\",\"N\",\"0\",\"|\",\"|\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                      "\"\"\r\n"
+                      "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Y\"\r\n"
+                      "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    {
+        QFile file(QString::fromStdString(settings()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ini.data(), qint64(ini.size()));
+    }
+    const RunResult r = run({"layout", "--kind", "joint", "--joint", "　　花子/　　一郎", kFixture});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Mincho\t28\t1\t0\t35\t53\t花\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Mincho\t28\t1\t0\t25\t53\t一\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Mincho\t28\t1\t0\t25\t89\t様\n")) << r.out;
+}
+
 TEST_F(CliTest, AnImportPassesOverTheHeaderLineWhenTheSettingsSaySo) {
     const std::string exported = std::string(VARNEL_FIXTURES) + "/app/spreadsheet_export_bom_header.csv";
     varnel::Settings s;
@@ -207,14 +230,19 @@ TEST_F(CliTest, ExitCodes) {
         {"record 5000", {"layout", "--record", "5000", kFixture}, 1, "範囲外です: 5000 "},
         {"record 1000001", {"layout", "--record", "1000001", kFixture}, 1, "範囲外です: 1000001 "},
         {"record -1000001", {"layout", "--record", "-1000001", kFixture}, 1, "範囲外です: -1000001 "},
-        {"record of 25 digits", {"layout", "--record", "1234567890123456789012345", kFixture}, 1,
+        {"record of 25 digits",
+         {"layout", "--record", "1234567890123456789012345", kFixture},
+         1,
          "範囲外です: 1234567890123456789012345 "},
-        {"record of 20 nines", {"preview", "--record", "99999999999999999999", kFixture}, 1,
+        {"record of 20 nines",
+         {"preview", "--record", "99999999999999999999", kFixture},
+         1,
          "範囲外です: 99999999999999999999 "},
         {"record not whole", {"layout", "--record", "1.5", kFixture}, 2, "--record"},
         {"print from 1000001", {"print", "--from", "1000001", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
         {"print to 99999999999999999999",
-         {"print", "--to", "99999999999999999999", "--pdf", path("x.pdf"), kFixture}, 1,
+         {"print", "--to", "99999999999999999999", "--pdf", path("x.pdf"), kFixture},
+         1,
          "範囲外です: 99999999999999999999 "},
         {"print to past the end", {"print", "--to", "5", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
         {"print from 0", {"print", "--from", "0", "--pdf", path("x.pdf"), kFixture}, 1, "範囲外"},
