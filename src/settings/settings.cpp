@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "text/conversion.h"
 #include "text/number_text.h"
 
 #include <cmath>
@@ -65,6 +66,14 @@ void SetNewFileSettings(Settings& s) {
     s.Sousin = U"Y";
     // New users get several joint names and honorifics of their own; earlier files print "／" as text.
     s.RenmeiPlus = U"Y";
+}
+
+std::u32string TateHenkan(std::u32string_view text, const Settings& settings) {
+    return TateHenkan(text, TateForms{settings.SuujiHenkan == U"Y", settings.EijiYoko, settings.KanaCyo});
+}
+
+std::u32string AddrBotomPad(std::u32string_view text, const Settings& settings) {
+    return AddrBotomPad(text, NumberValue(settings.AddrKeta));
 }
 
 } // namespace varnel

@@ -105,6 +105,11 @@ std::u32string_view KeisyouText(const Settings& settings);
 
 // Every field to its default, the window position to (top, left) in twips; InportCols is left as it is.
 void SetDefaultSettings(Settings& settings, double top, double left);
+
+// TateHenkan and AddrBotomPad (text/conversion.h) with what these settings give them: SuujiHenkan, EijiYoko
+// and KanaCyo; AddrKeta's number value (a hand-edited one that is not a number reads as its number value).
+std::u32string TateHenkan(std::u32string_view text, const Settings& settings);
+std::u32string AddrBotomPad(std::u32string_view text, const Settings& settings);
 // What a settings file the program creates holds beyond the defaults: the choices of our own whose empty value
 // keeps the behaviour of earlier files but which new users should start with.
 void SetNewFileSettings(Settings& settings);

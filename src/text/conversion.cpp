@@ -1,6 +1,5 @@
 #include "text/conversion.h"
 
-#include "settings/settings.h"
 #include "text/number_text.h"
 
 namespace varnel {
@@ -64,28 +63,27 @@ std::u32string SuujiToKanji(std::u32string_view text) {
     return out;
 }
 
-std::u32string TateHenkan(std::u32string_view text, const Settings& settings) {
+std::u32string TateHenkan(std::u32string_view text, const TateForms& forms) {
     std::u32string s = RTrim(text);
-    if (settings.SuujiHenkan == U"Y")
+    if (forms.kanjiDigits)
         s = SuujiToKanji(s);
     std::u32string out;
     out.reserve(s.size());
     for (char32_t c : s) {
         if (c == U'－')
-            out += settings.EijiYoko;
+            out += forms.eijiYoko;
         else if (c == U'ー')
-            out += settings.KanaCyo;
+            out += forms.kanaCyo;
         else
             out.push_back(c);
     }
     return out;
 }
 
-std::u32string AddrBotomPad(std::u32string_view text, const Settings& settings) {
+std::u32string AddrBotomPad(std::u32string_view text, double cells) {
     std::u32string t = Trim(text);
-    // A hand-edited AddrKeta that is not a number reads as its number value; a huge one is held to the
-    // column's physical limit so the padding stays small.
-    double keta = RoundHalfEven(NumberValue(settings.AddrKeta));
+    // A huge count is held to the column's physical limit so the padding stays small.
+    double keta = RoundHalfEven(cells);
     if (keta > 1000)
         keta = 1000;
     if (keta > double(t.size())) {

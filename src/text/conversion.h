@@ -7,14 +7,20 @@
 
 namespace varnel {
 
-struct Settings;
-
 std::u32string ZenToHan(std::u32string_view text);
 std::u32string HanToZen(std::u32string_view text);
 std::u32string SuujiToKanji(std::u32string_view text);
-// Right-trim, kanji digits when SuujiHenkan is "Y", then "－" -> EijiYoko and "ー" -> KanaCyo.
-std::u32string TateHenkan(std::u32string_view text, const Settings& settings);
-// Pads a line with ideographic spaces in front so that it ends in the last of AddrKeta cells.
-std::u32string AddrBotomPad(std::u32string_view text, const Settings& settings);
+// What vertical writing puts in place of digits and horizontal signs (the settings SuujiHenkan, EijiYoko and
+// KanaCyo).
+struct TateForms {
+    bool kanjiDigits = false;
+    std::u32string_view eijiYoko; // in place of "－"
+    std::u32string_view kanaCyo;  // in place of "ー"
+};
+// Right-trim, kanji digits when asked for, then "－" -> eijiYoko and "ー" -> kanaCyo.
+std::u32string TateHenkan(std::u32string_view text, const TateForms& forms);
+// Pads a line with ideographic spaces in front so that it ends in the last of `cells` cells (rounded half to
+// even, at most 1000: the column's physical limit keeps the padding small).
+std::u32string AddrBotomPad(std::u32string_view text, double cells);
 
 } // namespace varnel
