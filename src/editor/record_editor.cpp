@@ -4,7 +4,7 @@
 #include "data/send_record.h"
 #include "editor/address_file_save.h"
 #include "host/host.h"
-#include "run/print_run.h"
+#include "run/run_messages.h"
 #include "text/number_text.h"
 
 #include <algorithm>

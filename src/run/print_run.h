@@ -4,6 +4,7 @@
 #pragma once
 
 #include "print/page_sink.h"
+#include "run/run_messages.h"
 #include "run/send_keeper.h"
 
 #include <functional>
@@ -23,12 +24,6 @@ class Host;
 class PreviewLayout;
 struct Settings;
 
-inline constexpr std::u32string_view kLastRecordPrintedMessage = U"最終レコードの印刷を完了しました。";
-inline constexpr std::u32string_view kLastRecordMessage = U"最終レコードです。";
-inline constexpr std::u32string_view kFirstRecordMessage = U"先頭レコードです。";
-inline constexpr std::u32string_view kNoRecordMessage = U"対象のレコードがありません";
-inline constexpr std::u32string_view kImportSettingsMessage = U"インポートの設定を行って下さい。";
-inline constexpr std::u32string_view kPrintFailedMessage = U"印刷できませんでした。";
 inline constexpr std::u32string_view kMourningQuestion = U"このレコードには「喪中」の印があります。印刷しますか？";
 inline constexpr std::u32string_view kStopQuestion = U"このレコードには「送らない」の印があります。印刷しますか？";
 
