@@ -1,7 +1,6 @@
 // Entry point: the command line when the first argument names a command, else the desktop program. The
 // command line gets the system printer from here, as it builds without the widgets the printer needs.
 #include "app/desktop.h"
-#include "app/print_targets.h"
 #include "app/printer_sink.h"
 #include "cli/cli.h"
 

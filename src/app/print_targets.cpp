@@ -236,8 +236,4 @@ std::unique_ptr<PageSink> DesktopPrintTarget::openRangeDocument() {
     return sink;
 }
 
-PrinterSink::Paper PrinterPaper(const Settings* settings) {
-    return settings && settings->Youshi == U"H" ? PrinterSink::Paper::Postcard : PrinterSink::Paper::PrinterDefault;
-}
-
 } // namespace varnel

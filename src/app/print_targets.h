@@ -76,9 +76,6 @@ private:
     std::u32string m_lastError;
 };
 
-// Youshi "H" asks for postcard paper; anything else (and no settings) the printer's own paper.
-PrinterSink::Paper PrinterPaper(const Settings* settings);
-
 // The folder used instead of a printer when none was named: "varnel32" in the user's documents folder.
 QString DefaultPdfFolder();
 

@@ -1,6 +1,7 @@
 #include "app/printer_sink.h"
 
 #include "app/queue_papers.h"
+#include "settings/settings.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -40,6 +41,10 @@ std::u32string NoHagakiPaperNotice(const QString& printerName) {
     return U"プリンタ「" + printerName.toStdU32String() +
            U"」には 100 × 148 mm のはがきの用紙がありません。はがきの大きさで印刷しましたが、"
            U"プリンタの設定で用紙の大きさを確かめてください。";
+}
+
+PrinterSink::Paper PrinterPaper(const Settings* settings) {
+    return settings && settings->Youshi == U"H" ? PrinterSink::Paper::Postcard : PrinterSink::Paper::PrinterDefault;
 }
 
 PrinterSink::PrinterSink(Paper paper) : m_paper(paper) {}

@@ -14,6 +14,8 @@ class QString;
 
 namespace varnel {
 
+struct Settings;
+
 class PrinterSink : public PaintedPageSink {
 public:
     enum class Paper { PrinterDefault, Postcard };
@@ -39,6 +41,9 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::u32string m_paperNotice;
 };
+
+// Youshi "H" asks for postcard paper; anything else (and no settings) the printer's own paper.
+PrinterSink::Paper PrinterPaper(const Settings* settings);
 
 // The notice of a printer whose driver lists no 100 x 148 mm paper.
 std::u32string NoHagakiPaperNotice(const QString& printerName);
