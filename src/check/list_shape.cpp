@@ -230,24 +230,15 @@ bool ReadsRecordPerLine(std::u32string_view kind, const Settings& settings) {
     return kind == file_kind::Inport && settings.InportHeader == U"Y";
 }
 
-bool ReadListText(const std::string& path, std::u32string& text, WorkbookKind* workbook) {
-    ListSource source = ReadListSource(path);
-    if (workbook)
-        *workbook = source.workbook;
-    if (source.error != kAddrOk)
-        return false;
-    text = std::move(source.text);
-    return true;
-}
-
 ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const Settings& settings,
                         std::u32string* textOut) {
-    std::u32string text;
     const bool perLine = ReadsRecordPerLine(kind, settings);
-    if (!ReadListText(path, text))
-        return ReadAddressRecordsFromFile(path, kind, settings.InportCols, perLine, settings.InportBikou,
-                                          InportJointItemsOf(settings));
-    const std::u32string_view toRead = TextToRead(text, kind, settings);
+    // One read: a list that cannot be read whole says why from that same read.
+    const ListSource source = ReadListSource(path);
+    if (source.error != kAddrOk)
+        return ReadAddressRecordsFromSource(source, kind, settings.InportCols, perLine, settings.InportBikou,
+                                            InportJointItemsOf(settings));
+    const std::u32string_view toRead = TextToRead(source.text, kind, settings);
     if (textOut)
         *textOut = toRead;
     return ReadAddressRecords(toRead, kind, settings.InportCols, perLine, settings.InportBikou,

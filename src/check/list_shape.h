@@ -5,7 +5,7 @@
 
 #include "check/list_check.h"
 #include "data/address_file.h"
-#include "data/workbook.h"
+#include "data/list_source.h"
 
 #include <array>
 #include <string>
@@ -51,9 +51,6 @@ std::u32string_view TextToRead(std::u32string_view text, std::u32string_view kin
 // An import under a header line is an export, whose rows are its records: one record per line.
 bool ReadsRecordPerLine(std::u32string_view kind, const Settings& settings);
 
-// The decoded text of a list file (a workbook's first sheet as quoted items); false when it cannot be read
-// whole (the address-file reader then says why). `workbook`, when given, tells whether it was a workbook.
-bool ReadListText(const std::string& path, std::u32string& text, WorkbookKind* workbook = nullptr);
 // The records of a list file as TextToRead gives them; `text`, when given, receives that text.
 ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const Settings& settings,
                         std::u32string* text = nullptr);

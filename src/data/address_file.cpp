@@ -361,7 +361,12 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
                                       const std::array<std::u32string, 9>& inportCols, bool recordPerLine,
                                       std::u32string_view notesItem, const InportJointItems& joint) {
-    const ListSource source = ReadListSource(path);
+    return ReadAddressRecordsFromSource(ReadListSource(path), kind, inportCols, recordPerLine, notesItem, joint);
+}
+
+ReadResult ReadAddressRecordsFromSource(const ListSource& source, std::u32string_view kind,
+                                        const std::array<std::u32string, 9>& inportCols, bool recordPerLine,
+                                        std::u32string_view notesItem, const InportJointItems& joint) {
     if (source.error == kAddrOk)
         return ReadAddressRecords(source.text, kind, inportCols, recordPerLine, notesItem, joint);
     if (source.truncated) {

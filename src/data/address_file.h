@@ -12,6 +12,8 @@
 
 namespace varnel {
 
+struct ListSource;
+
 struct Settings;
 
 // Failure numbers appended to the read and write error messages.
@@ -51,6 +53,10 @@ ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind
 ReadResult ReadAddressRecordsFromFile(const std::string& path, std::u32string_view kind,
                                       const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
                                       std::u32string_view notesItem = {}, const InportJointItems& joint = {});
+// The same from a read already made: the records of a list read whole, else why it cannot be read.
+ReadResult ReadAddressRecordsFromSource(const ListSource& source, std::u32string_view kind,
+                                        const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
+                                        std::u32string_view notesItem = {}, const InportJointItems& joint = {});
 
 // A good read into the book: entries 0..n-1 overwritten, the counters start a new print run.
 void StoreReadRecords(AddressBook& book, const std::vector<AddressRecord>& records);

@@ -72,4 +72,14 @@ ListSource ReadListSource(const std::string& path) {
     return failed;
 }
 
+bool ReadListText(const std::string& path, std::u32string& text, WorkbookKind* workbook) {
+    ListSource source = ReadListSource(path);
+    if (workbook)
+        *workbook = source.workbook;
+    if (source.error != kAddrOk)
+        return false;
+    text = std::move(source.text);
+    return true;
+}
+
 } // namespace varnel

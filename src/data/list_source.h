@@ -25,6 +25,9 @@ struct ListSource {
 // Reads `path` by the rules of every file read (regular files only, never waiting on a pipe, within the read
 // limit) and decodes it; a workbook is recognised by its content, whatever its name.
 ListSource ReadListSource(const std::string& path);
+// The decoded text of a list file (a workbook's first sheet as quoted items); false when it cannot be read
+// whole (the address-file reader then says why). `workbook`, when given, tells whether it was a workbook.
+bool ReadListText(const std::string& path, std::u32string& text, WorkbookKind* workbook = nullptr);
 // Whether the file is a workbook, by its content; None also when it cannot be read.
 WorkbookKind WorkbookKindOfFile(const std::string& path);
 // The same for bytes already read whole.

@@ -169,14 +169,15 @@ void PrintRun::keepLoadedKind(const std::u32string& kindBefore) {
 bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path) {
     BusyPointer busy(m_host);
     // A list that can be read whole is looked at first: the wrong kind or a header row is asked about.
-    std::u32string text;
+    // One read: a list that cannot be read whole says why from that same read.
+    const ListSource source = ReadListSource(path);
+    const std::u32string& text = source.text;
     std::u32string kind(chosenKind);
     ReadResult read;
-    WorkbookKind workbook = WorkbookKind::None;
-    if (ReadListText(path, text, &workbook)) {
+    if (source.error == kAddrOk) {
         // A workbook has no layout of its own: it is read as an import, set up on its first sheet.
         std::optional<ListToRead> list;
-        if (workbook != WorkbookKind::None && kind != file_kind::Inport) {
+        if (source.workbook != WorkbookKind::None && kind != file_kind::Inport) {
             list.emplace();
             list->toImportSettings = true;
         } else {
@@ -194,8 +195,8 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
         read = ReadAddressRecords(list->text, kind, m_settings.InportCols, list->recordPerLine, m_settings.InportBikou,
                                   InportJointItemsOf(m_settings));
     } else {
-        read = ReadAddressRecordsFromFile(path, kind, m_settings.InportCols, ReadsRecordPerLine(kind, m_settings),
-                                          m_settings.InportBikou, InportJointItemsOf(m_settings));
+        read = ReadAddressRecordsFromSource(source, kind, m_settings.InportCols, ReadsRecordPerLine(kind, m_settings),
+                                            m_settings.InportBikou, InportJointItemsOf(m_settings));
     }
     switch (read.status) {
     case ReadStatus::Ok:
