@@ -5,6 +5,7 @@
 #include "draw/postcard_painter.h"
 #include "host/host.h"
 #include "run/print_run.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 
 #include <QEvent>
@@ -25,10 +26,6 @@ namespace {
 // The card's bottom edge in the picture, and how far up from it a bar reaches.
 constexpr double kCardBottomTwips = 144 + 5532;
 constexpr double kBarTwips = 45;
-
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
 
 // The line under the card. A first problem too long for the line is cut short with "…", but the count of the
 // others ("ほか２件") always shows; the whole text stays the label's text and its tool tip.

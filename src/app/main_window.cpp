@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 #include "windows/about_box.h"
 #include "windows/edit_window.h"
@@ -51,10 +52,6 @@ constexpr double kDesignHeight = kWindowDesignHeight;
 // The column of counters and buttons starts at the left of comSkip; its controls keep their designed places.
 constexpr double kColumnLeft = 4056;
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
-
 QLabel* CounterPanel(QWidget* frame, const char* name, double left, double top) {
     auto* panel = new QLabel(frame);
     panel->setObjectName(QString::fromLatin1(name));
@@ -70,15 +67,6 @@ QGroupBox* Frame(QWidget* parent, const char* name, const QString& title, double
     frame->setObjectName(QString::fromLatin1(name));
     frame->setGeometry(TwipsRect(left, top, width, height));
     return frame;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
-                    double height) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsRect(left, top, width, height));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The window as designed puts its controls at window coordinates; inside the button column they move left by

@@ -2,6 +2,7 @@
 
 #include "data/address_book.h"
 #include "print/print_engine.h"
+#include "ui/widgets.h"
 
 #include <QEvent>
 #include <QFont>
@@ -18,10 +19,6 @@
 namespace varnel {
 
 namespace {
-
-QString Q(const std::u32string& text) {
-    return QString::fromStdU32String(text);
-}
 
 bool IsDash(char16_t c) {
     return c == u'-' || (c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0x30FC || c == 0xFE63 || c == 0xFF0D ||

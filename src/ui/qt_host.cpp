@@ -1,4 +1,5 @@
 #include "ui/qt_host.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,10 +17,6 @@
 namespace varnel {
 
 namespace {
-
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
 
 QMessageBox::StandardButton RunMessageBox(QWidget* parent, std::u32string_view text,
                                           QMessageBox::StandardButtons buttons) {

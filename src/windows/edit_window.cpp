@@ -8,6 +8,7 @@
 #include "postcode/postcode_dictionary.h"
 #include "text/conversion.h"
 #include "text/number_text.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 #include "windows/file_form_window.h"
 
@@ -26,10 +27,6 @@
 namespace varnel {
 
 namespace {
-
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
 
 // The slanted stroke between the current number and the count, so the pair reads "3 / 10".
 class SlantLine : public QWidget {
@@ -54,22 +51,6 @@ private:
     QPoint m_from;
     QPoint m_to;
 };
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
-                    double height) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsRect(left, top, width, height));
-    // Enter in a box must not press a button.
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, double left, double top, double width, double height) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(left, top, width, height));
-    return label;
-}
 
 QLineEdit* NumberBox(QWidget* parent, const char* name, double left) {
     auto* box = new QLineEdit(parent);

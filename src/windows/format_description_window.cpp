@@ -1,4 +1,5 @@
 #include "windows/format_description_window.h"
+#include "ui/widgets.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -16,10 +17,6 @@ using Colour = FormatDescriptionLine::Colour;
 // 6732 x 5412 twips at 15 twips per pixel.
 constexpr int kWidthPx = 449;
 constexpr int kHeightPx = 361;
-
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
 
 } // namespace
 

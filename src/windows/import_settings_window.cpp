@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "settings/settings.h"
 #include "text/number_text.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 
 #include <QCheckBox>
@@ -22,10 +23,6 @@
 namespace varnel {
 
 namespace {
-
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
 
 QLabel* TextPanel(QWidget* parent, const char* name, const QString& text, double l, double t, double w, double h) {
     auto* panel = PlaceControl(new QLabel(text, parent), name, l, t, w, h);

@@ -42,7 +42,8 @@ namespace {
 // xdg-open is left to find out.
 bool NoProgramForWebPages(int timeoutMs) {
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
     if (!query.waitForStarted(timeoutMs) || !query.waitForFinished(timeoutMs)) {
         query.kill();
         query.waitForFinished(timeoutMs);

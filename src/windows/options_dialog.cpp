@@ -3,6 +3,7 @@
 #include "draw/font_map.h"
 #include "host/host.h"
 #include "text/number_text.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 #include "windows/card_diagram.h"
 #include "windows/font_chooser.h"
@@ -35,10 +36,6 @@ constexpr double kA4LineX = 2736;
 
 const QColor kBlue(0, 0, 255);
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
-
 QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
 }
@@ -46,15 +43,6 @@ QString Indexed(const char* name, int index) {
 // Page 1 positions in twips inside the tabbed control, as pixels on the page.
 QRect PageRect(double left, double top, double width, double height) {
     return TwipsRect(left, top - kTabRowTwips, width, height);
-}
-
-QLabel* Label(QWidget* parent, const QString& text, QRect rect,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(align);
-    label->setGeometry(rect);
-    return label;
 }
 
 void MakeBlue(QWidget* widget) {
@@ -95,14 +83,6 @@ void TakeKeyboard(QScrollBar* bar) {
     bar->setFocusPolicy(Qt::StrongFocus);
     if (bar->orientation() == Qt::Horizontal)
         bar->setInvertedControls(false);
-}
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, QRect rect) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(rect);
-    return button;
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, QRect rect) {

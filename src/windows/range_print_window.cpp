@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "run/print_run.h"
 #include "text/number_text.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 
 #include <QFont>
@@ -19,10 +20,6 @@
 namespace varnel {
 
 namespace {
-
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
 
 QLabel* ValuePanel(QWidget* frame, const char* name, double left, double top) {
     auto* panel = PlaceControl(new QLabel(frame), name, left, top, 588, 276);

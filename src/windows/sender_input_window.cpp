@@ -1,6 +1,7 @@
 #include "windows/sender_input_window.h"
 
 #include "draw/font_map.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 
 #include <QLabel>
@@ -11,10 +12,6 @@
 namespace varnel {
 
 namespace {
-
-QString Q(const std::u32string& text) {
-    return QString::fromStdU32String(text);
-}
 
 // A settings text as a box shows it: CR LF and lone CR become the box's own line break.
 QString BoxForm(const std::u32string& text) {

@@ -8,6 +8,7 @@
 #include "draw/font_map.h"
 #include "settings/settings_file.h"
 #include "support/main_window_rig.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 #include "windows/edit_window.h"
 
@@ -31,13 +32,9 @@ namespace {
 
 const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
 
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+using varnel::testing::Path;
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "draw/font_map.h"
 #include "run/print_run.h"
 #include "support/main_window_rig.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 
 #include <QAction>
@@ -35,9 +36,7 @@ namespace {
 
 const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
 
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+using varnel::testing::Path;
 
 } // namespace
 

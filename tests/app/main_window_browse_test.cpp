@@ -11,6 +11,7 @@
 #include "editor/record_editor.h"
 #include "settings/recent_files.h"
 #include "settings/settings_file.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 #include "text/codec.h"
 #include "ui/window_geometry.h"
@@ -43,13 +44,9 @@ const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
 // The card and the controls as designed, and the check's status line of 20 pixels under them.
 const QSize kDesignedClient(366, 386 + 20);
 
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+using varnel::testing::Path;
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);

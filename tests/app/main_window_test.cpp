@@ -9,6 +9,7 @@
 #include "data/address_file.h"
 #include "draw/font_map.h"
 #include "settings/settings_file.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 #include "text/codec.h"
 #include "ui/window_geometry.h"
@@ -45,13 +46,9 @@ namespace {
 
 const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
 
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+using varnel::testing::Path;
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -766,20 +763,20 @@ void MainWindowTest::aWorkbookOpensThroughTheImportSettings() {
     QVERIFY(startWindow());
     m_host->expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/workbooks/workbook.xlsx")));
     QStringList shown;
-    const bool opened = onModal([this] { action("menOpenKj")->trigger(); },
-                                [&](QWidget* w) {
-                                    shown << w->objectName();
-                                    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdMihon"));
-                                    shown << (grid && grid->item(2, 2) ? grid->item(2, 2)->text() : QString());
-                                    for (const char* panel : {"txtInport(0)", "txtInport2", "txtInport(1)", "txtInport(2)"})
-                                        shown << w->findChild<QLineEdit*>(QString::fromLatin1(panel))->text();
-                                    // The README's picture of a workbook in the import settings.
-                                    const QByteArray target = qgetenv("VARNEL_SCREENSHOT_WORKBOOK");
-                                    if (!target.isEmpty())
-                                        w->grab().save(QString::fromLocal8Bit(target));
-                                    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("comOK")),
-                                                      Qt::LeftButton);
-                                });
+    const bool opened =
+        onModal([this] { action("menOpenKj")->trigger(); },
+                [&](QWidget* w) {
+                    shown << w->objectName();
+                    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdMihon"));
+                    shown << (grid && grid->item(2, 2) ? grid->item(2, 2)->text() : QString());
+                    for (const char* panel : {"txtInport(0)", "txtInport2", "txtInport(1)", "txtInport(2)"})
+                        shown << w->findChild<QLineEdit*>(QString::fromLatin1(panel))->text();
+                    // The README's picture of a workbook in the import settings.
+                    const QByteArray target = qgetenv("VARNEL_SCREENSHOT_WORKBOOK");
+                    if (!target.isEmpty())
+                        w->grab().save(QString::fromLocal8Bit(target));
+                    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("comOK")), Qt::LeftButton);
+                });
     QVERIFY(opened);
     QCOMPARE(shown, (QStringList{"frmInport", "600042", " 1", " 2", " 3", " 4"}));
     QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("インポート"));

@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "text/codec.h"
+#include "support/pdf_pages.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -80,14 +81,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-int PageObjects(const QByteArray& pdf) {
-    int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
-        if (pdf.mid(at + 11, 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
+using varnel::testing::PageObjects;
 
 QByteArray ReadAll(const std::string& path) {
     QFile file(QString::fromStdString(path));

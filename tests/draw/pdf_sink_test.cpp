@@ -9,6 +9,7 @@
 #include "data/address_book.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "support/pdf_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,16 +62,9 @@ QByteArray ReadAll(const QString& path) {
     return file.readAll();
 }
 
-int PageObjects(const QByteArray& pdf) {
-    int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
-        if (pdf.mid(at + 11, 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
+using varnel::testing::PageObjects;
 
-class PdfSinkTest : public testing::Test {
+class PdfSinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureGuiApplication();
@@ -303,7 +297,7 @@ TEST_F(PdfSinkTest, EndedDocumentTakesNoMorePages) {
 }
 
 // Ink drawn on a white image at 10 pixels per millimetre.
-class PainterTest : public testing::Test {
+class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureGuiApplication();

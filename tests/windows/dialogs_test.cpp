@@ -3,6 +3,7 @@
 #include "data/address_book.h"
 #include "draw/font_map.h"
 #include "editor/record_editor.h"
+#include "support/qt_text.h"
 #include "ui/qt_host.h"
 #include "windows/about_box.h"
 #include "windows/format_description_window.h"
@@ -27,9 +28,7 @@ using namespace varnel;
 
 namespace {
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 bool Touch(const QString& path) {
     QFile file(path);

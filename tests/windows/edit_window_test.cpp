@@ -6,6 +6,7 @@
 #include "draw/font_map.h"
 #include "run/print_run.h"
 #include "support/fixture_dictionary.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 #include "support/texts_fit.h"
 #include "ui/window_geometry.h"
@@ -29,9 +30,7 @@ using varnel::testing::ScriptedHost;
 
 namespace {
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 void ReadList(AddressBook& book, std::u32string_view kind, int count) {
     std::vector<AddressRecord> records;

@@ -5,6 +5,7 @@
 
 #include "draw/font_map.h"
 #include "settings/settings.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 #include "support/texts_fit.h"
 #include "ui/window_geometry.h"
@@ -31,9 +32,7 @@ namespace {
 
 const std::string kFixtures = VARNEL_FIXTURES "/app/";
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 using Stored = QStringList; // InportCols[0..8]
 

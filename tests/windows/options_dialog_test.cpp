@@ -11,6 +11,7 @@
 #include "text/codec.h"
 #include "windows/font_chooser.h"
 
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 #include "support/texts_fit.h"
 
@@ -41,9 +42,7 @@ using varnel::testing::ScriptedHost;
 
 namespace {
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 Settings Defaults() {
     Settings s;

@@ -6,6 +6,7 @@
 #include "data/address_book.h"
 #include "draw/font_map.h"
 #include "support/print_run_rig.h"
+#include "support/qt_text.h"
 #include "text/codec.h"
 
 #include <QApplication>
@@ -24,9 +25,7 @@ namespace {
 
 const std::string kFixtures = VARNEL_FIXTURES "/app/";
 
-QString Q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
+using varnel::testing::Q;
 
 } // namespace
 

@@ -1,0 +1,28 @@
+// What every window builds with: Qt text of the core's text, and buttons and labels placed as designed.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <string_view>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace varnel {
+
+QString Q(std::u32string_view text);
+
+// A push button with its control's name, placed in twips; Enter in a box never presses it.
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
+                    double height);
+// The same placed in pixels.
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, QRect rect);
+
+// A label placed in twips.
+QLabel* Label(QWidget* parent, const QString& text, double left, double top, double width, double height);
+// A label of plain text placed in pixels.
+QLabel* Label(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
+} // namespace varnel
