@@ -10,6 +10,7 @@
 #include "editor/record_editor.h"
 #include "run/print_run.h"
 #include "support/main_window_rig.h"
+#include "support/qt_text.h"
 #include "text/codec.h"
 #include "windows/edit_window.h"
 
@@ -34,9 +35,7 @@ namespace {
 
 const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
 
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+using varnel::testing::Path;
 
 } // namespace
 
