@@ -2,6 +2,7 @@
 
 #include "support/fixture_dictionary.h"
 #include "support/scripted_host.h"
+#include "text/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,29 @@ TEST_F(AddressSearch, SeveralTownsAreChosenFrom) {
     host.expectChoice(kChooseTownPrompt, 0);
     host.expectQuestion(U"住所１を「東京都あきる野市」に置き換えますか？", true);
     EXPECT_EQ(SearchAddress(U"190-0100", U"東京都", dictionary, host), U"東京都あきる野市");
+}
+
+// Only the place at the line's beginning is replaced: block numbers and buildings after it stay.
+TEST_F(AddressSearch, KeepsWhatFollowsThePlace) {
+    const struct {
+        const char* postNo;
+        const char* addr1;
+        const char* filled; // nullptr: nothing changes (and nothing is asked)
+    } rows[] = {
+        {"100-0001", "千代田区千代田１－１", "東京都千代田区千代田１－１"},
+        {"100-0001", "東京都千代田区千代田２－１　ＡＢＣビル３階", nullptr},
+        {"100-0001", "東京都千代田区１－１", "東京都千代田区千代田１－１"},
+        {"100-0013", "千代田区千代田２－１", "東京都千代田区霞が関"},
+        {"530-0001", "大阪市北区梅田３－１－１　グランフロント", "大阪府大阪市北区梅田３－１－１　グランフロント"},
+        {"530-0001", "東京都千代田区千代田１－１", "大阪府大阪市北区梅田"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.addr1);
+        if (row.filled)
+            host.expectQuestion(ReplaceAddr1Question(FromUtf8(row.filled)), true);
+        const auto filled = SearchAddress(FromUtf8(row.postNo), FromUtf8(row.addr1), dictionary, host);
+        EXPECT_EQ(filled, row.filled ? std::make_optional(FromUtf8(row.filled)) : std::nullopt);
+    }
 }
 
 TEST_F(AddressSearch, SaysWhyNothingCanBeFilled) {
