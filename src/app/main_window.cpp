@@ -599,6 +599,7 @@ void MainWindow::menHensyu_Click() {
     EditWindow window(
         m_state.book, m_host, [this](int index) { m_run.ShowCard(index); }, this);
     window.setPostcodes(&m_state.postcodes);
+    window.setKanaZen(m_state.settings.KanaZen == U"Y");
     window.setJointNames(RenmeiPlusWanted(m_state.settings));
     window.editor().setRecordDeleted([this](int index) { m_run.recordDeleted(index); });
     window.editor().setRecordRenamed(

@@ -235,14 +235,21 @@ ReadResult ReadListFile(const std::string& path, std::u32string_view kind, const
     const bool perLine = ReadsRecordPerLine(kind, settings);
     // One read: a list that cannot be read whole says why from that same read.
     const ListSource source = ReadListSource(path);
-    if (source.error != kAddrOk)
-        return ReadAddressRecordsFromSource(source, kind, settings.InportCols, perLine, settings.InportBikou,
+    ReadResult read;
+    if (source.error != kAddrOk) {
+        read = ReadAddressRecordsFromSource(source, kind, settings.InportCols, perLine, settings.InportBikou,
                                             InportJointItemsOf(settings));
-    const std::u32string_view toRead = TextToRead(source.text, kind, settings);
-    if (textOut)
-        *textOut = toRead;
-    return ReadAddressRecords(toRead, kind, settings.InportCols, perLine, settings.InportBikou,
-                              InportJointItemsOf(settings));
+    } else {
+        const std::u32string_view toRead = TextToRead(source.text, kind, settings);
+        if (textOut)
+            *textOut = toRead;
+        read = ReadAddressRecords(toRead, kind, settings.InportCols, perLine, settings.InportBikou,
+                                  InportJointItemsOf(settings));
+    }
+    // As the desktop reads it: with KanaZen "Y" half-width katakana become full-width.
+    if (read.status == ReadStatus::Ok && settings.KanaZen == U"Y")
+        ConvertReadFields(read.records, KanaHanToZen);
+    return read;
 }
 
 std::u32string LayoutQuestion(const LayoutFinding& f) {

@@ -61,6 +61,16 @@ void BringToCardWidths(AddressRecord& r) {
         *f = HanToZen(*f);
 }
 
+} // namespace
+
+void ConvertReadFields(std::vector<AddressRecord>& records, std::u32string (*convert)(std::u32string_view)) {
+    for (AddressRecord& r : records)
+        for (std::u32string* f : {&r.Name, &r.Addr1, &r.Addr2, &r.Addr3, &r.Kinmu, &r.Renmei})
+            *f = convert(*f);
+}
+
+namespace {
+
 // Spreadsheets and address books leave postcodes with 〒 in front, another dash, or as a number that lost its
 // leading 0; an import reads what was meant and remembers what the list holds.
 void MendImportedPostNo(AddressRecord& r, const std::u32string& read) {

@@ -47,6 +47,10 @@ int StandardItemCount(std::u32string_view kind);
 // line as if its missing items were empty, a long one without the items past the record; otherwise records
 // follow each other whatever the lines.
 // An import also reads the item `notesItem` names (InportBikou) into Bikou, for the marks a note may hold.
+// Every field but the postcode through `convert` (the katakana width conversion of KanaZen), as reading
+// brings letters and digits to full width.
+void ConvertReadFields(std::vector<AddressRecord>& records, std::u32string (*convert)(std::u32string_view));
+
 ReadResult ReadAddressRecords(std::u32string_view text, std::u32string_view kind,
                               const std::array<std::u32string, 9>& inportCols, bool recordPerLine = false,
                               std::u32string_view notesItem = {}, const InportJointItems& joint = {});

@@ -200,6 +200,8 @@ bool PrintRun::readList(std::u32string_view chosenKind, const std::string& path)
     }
     switch (read.status) {
     case ReadStatus::Ok:
+        if (m_settings.KanaZen == U"Y")
+            ConvertReadFields(read.records, KanaHanToZen);
         break;
     case ReadStatus::OpenFailed:
         return false;

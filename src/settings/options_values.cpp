@@ -64,6 +64,7 @@ OptionsValues LoadOptions(const Settings& s) {
     v.SasiBotom = s.SasiBotom == U"Y";
     v.AddrFit = s.AddrFit == U"Y";
     v.TateGlyph = Ticked(s.TateGlyph);
+    v.KanaZen = s.KanaZen == U"Y";
     for (int k = 0; k < 3; ++k)
         v.FontSizeSasi[k] = Scrolled(s.FontSizeSasi[k], kFontSizeChangeRange);
     v.FontSizeKinmu = Scrolled(s.FontSizeKinmu, kFontSizeChangeRange);
@@ -101,6 +102,8 @@ void StoreOptions(const OptionsValues& v, Settings& s) {
     s.SasiBotom = v.SasiBotom ? U"Y" : U"";
     s.AddrFit = v.AddrFit ? U"Y" : U"";
     s.TateGlyph = YesNo(v.TateGlyph);
+    // Empty keeps half-width katakana as earlier versions did.
+    s.KanaZen = v.KanaZen ? U"Y" : U"";
     for (int k = 0; k < 3; ++k)
         s.FontSizeSasi[k] = v.FontSizeSasi[k].text;
     s.FontSizeKinmu = v.FontSizeKinmu.text;

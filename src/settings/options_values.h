@@ -57,6 +57,7 @@ struct OptionsValues {
     bool SasiPostNoWaku = false;
     bool SasiBotom = false; // chkSasiBotom, which counts only with SasiPostNoWaku
     bool TateGlyph = true;
+    bool KanaZen = false; // chkKanaZen
 
     std::array<ScrolledValue, 3> FontSizeSasi;
     ScrolledValue FontSizeKinmu;

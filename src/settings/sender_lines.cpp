@@ -6,7 +6,7 @@
 namespace varnel {
 
 std::u32string SenderLineOk(const std::u32string& typed, const Settings& settings) {
-    return TateHenkan(HanToZen(typed), settings);
+    return TateHenkan(HanToZen(typed, settings), settings);
 }
 
 SenderLines SenderLinesOk(const SenderLines& typed, const Settings& settings) {

@@ -66,6 +66,8 @@ void SetNewFileSettings(Settings& s) {
     s.Sousin = U"Y";
     // New users get several joint names and honorifics of their own; earlier files print "／" as text.
     s.RenmeiPlus = U"Y";
+    // New users' ﾔﾏﾀﾞ prints as ヤマダ; earlier files keep half-width katakana as they are.
+    s.KanaZen = U"Y";
 }
 
 std::u32string TateHenkan(std::u32string_view text, const Settings& settings) {

@@ -62,6 +62,7 @@ struct Settings {
     std::array<std::u32string, 4> RecentFile; // newest first; each "kind<TAB>path"
     std::u32string Sousin;                    // "Y": keep the sent/received record beside the list
     std::u32string InportBikou;               // import: item number of a notes column (喪中, 送らない, ...)
+    std::u32string KanaZen;                   // "Y": half-width katakana become full-width, voiced marks joined
 
     bool operator==(const Settings&) const = default;
 };
@@ -92,6 +93,7 @@ inline constexpr OwnSettingsField kOwnSettingsFields[] = {
     {8, 4, nullptr, 3, "RecentFile4", "none"},
     {7, 10, &Settings::Sousin, -1, "Sousin", "no sent/received record kept"},
     {8, 9, &Settings::InportBikou, -1, "InportBikou", "no notes column"},
+    {7, 11, &Settings::KanaZen, -1, "KanaZen", "half-width katakana stay half-width"},
     {8, 5, &Settings::InportKeisyou, -1, "InportKeisyou", "no honorific item read"},
     {8, 6, &Settings::InportRenmei2, -1, "InportRenmei2", "no second joint name read"},
     {8, 7, &Settings::InportRenmei3, -1, "InportRenmei3", "no third joint name read"},

@@ -53,6 +53,64 @@ std::u32string HanToZen(std::u32string_view text) {
     return out;
 }
 
+namespace {
+
+// U+FF61 to U+FF9F in order: the half-width punctuation, katakana and marks, and what each becomes.
+constexpr char32_t kHalfKana[] = U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノ"
+                                 U"ハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+constexpr char32_t kHalfKanaFirst = 0xFF61;
+constexpr char32_t kHalfKanaLast = 0xFF9F;
+constexpr char32_t kHalfVoiced = 0xFF9E;
+constexpr char32_t kHalfSemiVoiced = 0xFF9F;
+
+// The kana with the voiced mark joined, or 0 where it has none.
+char32_t Voiced(char32_t kana) {
+    if ((kana >= U'カ' && kana <= U'ト' && (kana - U'カ') % 2 == 0 && kana != U'ッ') ||
+        (kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0))
+        return kana + 1;
+    if (kana == U'ツ')
+        return U'ヅ';
+    if (kana == U'テ' || kana == U'ト')
+        return kana + 1;
+    if (kana == U'ウ')
+        return U'ヴ';
+    return 0;
+}
+
+char32_t SemiVoiced(char32_t kana) {
+    return kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0 ? kana + 2 : 0;
+}
+
+} // namespace
+
+std::u32string KanaHanToZen(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c < kHalfKanaFirst || c > kHalfKanaLast) {
+            out.push_back(c);
+            continue;
+        }
+        if ((c == kHalfVoiced || c == kHalfSemiVoiced) && !out.empty()) {
+            const char32_t joined = c == kHalfVoiced ? Voiced(out.back()) : SemiVoiced(out.back());
+            if (joined) {
+                out.back() = joined;
+                continue;
+            }
+        }
+        out.push_back(kHalfKana[c - kHalfKanaFirst]);
+    }
+    return out;
+}
+
+std::u32string HanToZen(std::u32string_view text, const Settings& settings) {
+    return KanaZen(HanToZen(text), settings);
+}
+
+std::u32string KanaZen(std::u32string_view text, const Settings& settings) {
+    return settings.KanaZen == U"Y" ? KanaHanToZen(text) : std::u32string(text);
+}
+
 std::u32string SuujiToKanji(std::u32string_view text) {
     // The zero too: a number such as 1208 must not come out with a full-width digit among the kanji.
     static constexpr char32_t kKanji[] = U"〇一二三四五六七八九";

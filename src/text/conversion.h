@@ -9,6 +9,15 @@ namespace varnel {
 
 std::u32string ZenToHan(std::u32string_view text);
 std::u32string HanToZen(std::u32string_view text);
+// Half-width katakana as full-width, a voiced or semi-voiced mark joined to the kana before it where that kana
+// has the form (ﾀﾞ and タﾞ give ダ, ﾊﾟ パ, ｳﾞ ヴ, ｰ ー); a mark that joins nothing becomes ゛ or ゜. Every other
+// character is kept.
+std::u32string KanaHanToZen(std::u32string_view text);
+// The width conversion of text that goes onto a card (a list being read, the editor's boxes, the sender
+// lines): HanToZen, and with KanaZen "Y" KanaHanToZen too.
+std::u32string HanToZen(std::u32string_view text, const Settings& settings);
+// Only the katakana part of it: KanaHanToZen with KanaZen "Y", else the text as it is.
+std::u32string KanaZen(std::u32string_view text, const Settings& settings);
 std::u32string SuujiToKanji(std::u32string_view text);
 // What vertical writing puts in place of digits and horizontal signs (the settings SuujiHenkan, EijiYoko and
 // KanaCyo).

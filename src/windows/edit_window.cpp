@@ -22,6 +22,7 @@
 #include <QShortcut>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -60,6 +61,17 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, double left) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
+}
+
+// The box's text with half-width katakana made full-width; the cursor stays after what was typed.
+void WidenKana(QLineEdit& box) {
+    const QString text = box.text();
+    const std::u32string wide = KanaHanToZen(text.toStdU32String());
+    if (wide == text.toStdU32String())
+        return;
+    const int cursor = int(KanaHanToZen(text.left(box.cursorPosition()).toStdU32String()).size());
+    box.setText(QString::fromStdU32String(wide));
+    box.setCursorPosition(cursor);
 }
 
 struct BoxPlace {
@@ -181,7 +193,17 @@ void EditWindow::buildControls(bool imported) {
         connect(box, &QLineEdit::textChanged, this,
                 [this, field](const QString& text) { m_editor.boxChanged(field, text.toStdU32String()); });
         // Typing through an input method or pasting delivers no key press of its own; it is an edit all the same.
-        connect(box, &QLineEdit::textEdited, this, [this] { m_editor.userEdited(); });
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_editor.userEdited();
+            m_widenTyped = m_kanaZen;
+        });
+        // After the record took the text as typed: widened, the record then takes the wide text. Only what the
+        // user typed is widened, never a record merely shown.
+        connect(box, &QLineEdit::textChanged, this, [this, box, field] {
+            if (!std::exchange(m_widenTyped, false) || field == EditField::PostNo)
+                return;
+            WidenKana(*box);
+        });
         m_boxes[int(field)] = box;
         setTabOrder(previous, box);
         previous = box;

@@ -33,6 +33,8 @@ public:
 
     // The dictionary 住所検索 reads; without one it says there is none.
     void setPostcodes(const PostcodeDictionary* postcodes) { m_postcodes = postcodes; }
+    // KanaZen "Y": half-width katakana typed into a box (the postcode's aside) become full-width at once.
+    void setKanaZen(bool on) { m_kanaZen = on; }
 
     // Several joint names (RenmeiPlus "Y"): the boxes 連名２ and 連名３ under 宛名連名, the window two rows taller.
     // Set before load().
@@ -68,6 +70,8 @@ private:
     RecordEditor m_editor;
     Host& m_host;
     const PostcodeDictionary* m_postcodes = nullptr;
+    bool m_kanaZen = false;
+    bool m_widenTyped = false; // the next text change is the user's, to be widened
     QPushButton* m_comAddrKensaku = nullptr;
     QLineEdit* m_txtNowRec = nullptr;
     QLineEdit* m_txtLastRec = nullptr;

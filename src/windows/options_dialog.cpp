@@ -504,7 +504,7 @@ void OptionsDialog::buildKeisyouPage(QWidget* page) {
 }
 
 void OptionsDialog::buildConversionPage(QWidget* page) {
-    QGroupBox* frame = Group(page, QStringLiteral("文字変換の指定"), QRect(4, 2, 426, 190));
+    QGroupBox* frame = Group(page, QStringLiteral("文字変換の指定"), QRect(4, 2, 426, 212));
     frame->setObjectName(QStringLiteral("fraHenkan"));
     const auto row = [&](const char* title, int y, const QString& sign, const char* boxName, const QString& note) {
         QGroupBox* group = Group(frame, QString::fromUtf8(title), QRect(8, y, 410, 42));
@@ -532,7 +532,9 @@ void OptionsDialog::buildConversionPage(QWidget* page) {
     Note(frame, QStringLiteral("、。「」（）や小さい「ゃ」などをフォントの縦書き用の形で印刷します。"),
          QRect(124, 152, 296, 32))
         ->setObjectName(QStringLiteral("labTateGlyphNote"));
-    HintGroup(page, 8, QRect(4, 196, 426, 100));
+    // Read lists, the editor's boxes and the sender lines: ﾔﾏﾀﾞ becomes ヤマダ.
+    m_chkKanaZen = Check(frame, "chkKanaZen", QStringLiteral("半角カナを全角にする"), QRect(12, 188, 200, 20));
+    HintGroup(page, 8, QRect(4, 218, 426, 78));
 }
 
 OptionsValues OptionsDialog::values() const {
@@ -559,6 +561,7 @@ OptionsValues OptionsDialog::values() const {
     v.SasiBotom = m_chkSasiBotom->isChecked();
     v.AddrFit = m_chkAddrFit->isChecked();
     v.TateGlyph = m_chkTateGlyph->isChecked();
+    v.KanaZen = m_chkKanaZen->isChecked();
     for (int k = 0; k < 3; ++k)
         v.FontSizeSasi[k] = Read(m_fontSizeSasi[k]);
     v.FontSizeKinmu = Read(m_fontSizeKinmu);
@@ -609,6 +612,7 @@ void OptionsDialog::setValues(const OptionsValues& v) {
     m_chkAddrFit->setChecked(v.AddrFit);
     m_chkSasiBotom->setEnabled(v.SasiPostNoWaku);
     m_chkTateGlyph->setChecked(v.TateGlyph);
+    m_chkKanaZen->setChecked(v.KanaZen);
     for (int k = 0; k < 3; ++k)
         Show(m_fontSizeSasi[k], v.FontSizeSasi[k]);
     Show(m_fontSizeKinmu, v.FontSizeKinmu);

@@ -113,6 +113,7 @@ private:
     QCheckBox* m_chkSasiBotom = nullptr;
     QCheckBox* m_chkSuujiHenkan = nullptr;
     QCheckBox* m_chkTateGlyph = nullptr;
+    QCheckBox* m_chkKanaZen = nullptr;
     std::array<ScrolledControls, 3> m_fontSizeSasi{};
     ScrolledControls m_fontSizeKinmu;
     ScrolledControls m_fontSizeKeisyou;

@@ -95,8 +95,10 @@ void ListCheckWindowTest::cleanup() {
 bool ListCheckWindowTest::startWindow() {
     if (!m_rig->start())
         return false;
-    // The fixtures show columns that cut: the settings of a file from before addresses continued.
+    // The fixtures show columns that cut and half-width katakana kept: the settings of a file from before
+    // addresses continued and katakana were widened.
     m_rig->state.settings.AddrFit.clear();
+    m_rig->state.settings.KanaZen.clear();
     return true;
 }
 

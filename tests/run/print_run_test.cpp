@@ -524,6 +524,22 @@ TEST_F(PrintRunTest, AnOpenThatReadsNothingKeepsTheListSavableInItsOwnLayout) {
     std::filesystem::remove_all(dir);
 }
 
+// A list's half-width katakana: widened with KanaZen "Y", read exactly as before with it empty.
+TEST_F(PrintRunTest, KanaZenWidensTheKatakanaOfAListRead) {
+    const std::string list = kFixtures + "../data/kojin_one_line_mixed_widths.csv";
+    host.expectOpen(list);
+    run.OpenAddressFile(file_kind::Kojin);
+    const AddressRecord asBefore = state.book.entry(0);
+    EXPECT_EQ(ToUtf8(asBefore.Addr3), "ＡＢＣﾋﾞﾙ");
+    state.settings.KanaZen = U"Y";
+    host.expectOpen(list);
+    run.OpenAddressFile(file_kind::Kojin);
+    AddressRecord widened = asBefore;
+    widened.Addr3 = U"ＡＢＣビル";
+    EXPECT_EQ(state.book.entry(0), widened);
+    EXPECT_EQ(ToUtf8(state.book.entry(0).PostNo), ToUtf8(asBefore.PostNo));
+}
+
 TEST_F(PrintRunTest, ImportWithoutUsableSettingsOpensNoDialog) {
     state.book.FileKind = U"個人連名";
     host.expectMessage(kImportSettingsMessage);

@@ -379,6 +379,12 @@ TEST(SenderLines, HalfWidthCharactersAreWidenedBeforeTheConversion) {
     EXPECT_EQ(out.Addr[1], U"ＡＢＣ｜１ｰ２"); // half-width katakana stay as they are
     EXPECT_EQ(out.Name[0], U"Ｙａｍａｄａ Ｔａｒｏ");
     EXPECT_EQ(out.PostNo, U"123-4567");
+    // With KanaZen they are widened too, before the long-vowel mark is put upright.
+    s.KanaZen = U"Y";
+    typed.Addr[2] = U"ﾒｿﾞﾝﾄﾞﾊﾟﾙｸ";
+    const SenderLines wide = SenderLinesOk(typed, s);
+    EXPECT_EQ(wide.Addr[1], U"ＡＢＣ｜１｜２");
+    EXPECT_EQ(wide.Addr[2], U"メゾンドパルク");
 }
 
 } // namespace

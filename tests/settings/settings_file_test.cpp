@@ -68,7 +68,7 @@ const std::string kDefaultFile =
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
     "\"N\",\"N\",\"0\",\"\x81\x62\",\"\x81\x62\",\"N\",\"123-4567\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
     "\"\"\r\n"
-    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"Y\"\r\n"
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"Y\",\"Y\"\r\n"
     "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 TEST_F(SettingsFileTest, FirstStartCreatesTheDefaultFile) {
@@ -102,7 +102,7 @@ TEST_F(SettingsFileTest, TheNewFileDiffersFromEarlierOnesOnlyInPostcodeDigitsAnd
     EXPECT_EQ(now[2].substr(0, 3), "\"7\"");
     EXPECT_EQ(earlier[2].substr(0, 3), "\"5\"");
     EXPECT_EQ(now[2].substr(3), earlier[2].substr(3));
-    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"\",\"Y\"");
+    EXPECT_EQ(now[6], "\"\",\"\",\"\",\"\",\"\",\"\",\"H\",\"Y\",\"\",\"Y\",\"Y\",\"Y\"");
 
     // An earlier file keeps its five digits and the printer's paper.
     writeBytes(kEarlierDefaultFile);

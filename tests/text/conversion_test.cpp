@@ -48,6 +48,34 @@ TEST(WidthTable, Cases) {
         EXPECT_EQ(r.op(r.in), r.out) << r.name;
 }
 
+// Half-width katakana with KanaZen "Y": full width, marks joined where the kana has the form; with KanaZen
+// empty the width conversion is exactly what it was.
+TEST(KanaZen, WidensHalfWidthKatakanaOnlyWhenAsked) {
+    const struct {
+        std::u32string in, on;
+    } rows[] = {
+        {U"ﾔﾏﾀﾞ", U"ヤマダ"},
+        {U"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", U"パピプペポ"},
+        {U"ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ", U"ガギグゲゴザジズゼゾダヂヅデドバビブベボ"},
+        {U"ｳﾞｧｲｵﾘﾝ", U"ヴァイオリン"},
+        {U"ｺｰﾎﾟﾗｽ", U"コーポラス"},
+        {U"ﾀﾞｲﾔﾊｲﾂ１０１", U"ダイヤハイツ１０１"},
+        {U"ﾞﾟ", U"゛゜"},          // a mark with nothing before it
+        {U"ﾏﾞﾅﾟ", U"マ゛ナ゜"},    // a kana without the form keeps the mark apart
+        {U"ッﾞ", U"ッ゛"},
+        {U"タﾞ", U"ダ"},          // a full-width kana takes a half-width mark typed after it
+        {U"｢ｱ･ｲ｣｡､", U"「ア・イ」。、"},
+        {U"ﾊﾞ山田123", U"バ山田１２３"},
+    };
+    Settings on = Defaults();
+    on.KanaZen = U"Y";
+    const Settings off = Defaults();
+    for (const auto& r : rows) {
+        EXPECT_EQ(HanToZen(r.in, on), r.on);
+        EXPECT_EQ(HanToZen(r.in, off), HanToZen(r.in)) << "empty keeps them";
+    }
+}
+
 TEST(TateHenkan, SubstitutesForVerticalWriting) {
     const struct {
         const char* name;

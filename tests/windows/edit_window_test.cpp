@@ -70,6 +70,7 @@ private slots:
     void pageKeysMoveBetweenRecords();
     void tabFollowsTheBoxesDownward();
     void aTypedRecordNumberGoesThere();
+    void kanaZenWidensTheKatakanaTyped();
     void aBoxTakingTheFocusKeepsItsText_data();
     void aBoxTakingTheFocusKeepsItsText();
     void screenshotWithARecord();
@@ -332,6 +333,28 @@ void EditWindowTest::aTypedRecordNumberGoesThere() {
         QCOMPARE(text("txtName"), QStringLiteral("名前") + QString::fromUtf8(row.shown));
     }
     QVERIFY(m_book->SyuseiFlag.empty());
+}
+
+// With KanaZen "Y" half-width katakana typed into a box are widened as they are typed, the cursor after them;
+// without it they are kept as typed.
+void EditWindowTest::kanaZenWidensTheKatakanaTyped() {
+    for (const bool on : {true, false}) {
+        ReadList(*m_book, file_kind::Kojin, 1);
+        m_window = std::make_unique<EditWindow>(*m_book, *m_host, [](int) {});
+        m_window->setKanaZen(on);
+        m_window->load();
+        m_window->show();
+        QLineEdit* name = m_window->box(EditField::Name);
+        name->clear();
+        Compose(name, QStringLiteral("ﾔﾏﾀﾞ"));
+        Compose(name, QStringLiteral("ﾊ"));
+        Compose(name, QStringLiteral("ﾟ")); // a mark typed after its kana joins it
+        const QString expected = on ? QStringLiteral("ヤマダパ") : QStringLiteral("ﾔﾏﾀﾞﾊﾟ");
+        QCOMPARE(name->text(), expected);
+        QCOMPARE(name->cursorPosition(), int(expected.size()));
+        QCOMPARE(QString::fromStdU32String(m_book->entry(0).Name), expected);
+        m_window.reset();
+    }
 }
 
 void EditWindowTest::aBoxTakingTheFocusKeepsItsText_data() {
