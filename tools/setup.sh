@@ -84,3 +84,10 @@ varnel_build() {
     varnel_configure "$@"
     cmake --build "$1/${2:-build}" -j "${VARNEL_JOBS:-$(nproc)}" >&2
 }
+
+# varnel_build_program ROOT: configures build/ as above, then builds only what the installed program carries (the
+# program and the postcode table), so ./run opens the window without waiting for the tests and benchmarks.
+varnel_build_program() {
+    varnel_configure "$1"
+    cmake --build "$1/build" -j "${VARNEL_JOBS:-$(nproc)}" --target program >&2
+}

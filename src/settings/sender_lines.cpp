@@ -6,7 +6,7 @@
 namespace varnel {
 
 std::u32string SenderLineOk(const std::u32string& typed, const Settings& settings) {
-    return TateHenkan(HanToZen(typed, settings), settings);
+    return TateHenkan(HanToZen(typed, settings.KanaZen == U"Y"), settings);
 }
 
 SenderLines SenderLinesOk(const SenderLines& typed, const Settings& settings) {

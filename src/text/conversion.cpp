@@ -103,12 +103,8 @@ std::u32string KanaHanToZen(std::u32string_view text) {
     return out;
 }
 
-std::u32string HanToZen(std::u32string_view text, const Settings& settings) {
-    return KanaZen(HanToZen(text), settings);
-}
-
-std::u32string KanaZen(std::u32string_view text, const Settings& settings) {
-    return settings.KanaZen == U"Y" ? KanaHanToZen(text) : std::u32string(text);
+std::u32string HanToZen(std::u32string_view text, bool kanaZen) {
+    return kanaZen ? KanaHanToZen(HanToZen(text)) : HanToZen(text);
 }
 
 std::u32string SuujiToKanji(std::u32string_view text) {

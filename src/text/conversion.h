@@ -14,10 +14,8 @@ std::u32string HanToZen(std::u32string_view text);
 // character is kept.
 std::u32string KanaHanToZen(std::u32string_view text);
 // The width conversion of text that goes onto a card (a list being read, the editor's boxes, the sender
-// lines): HanToZen, and with KanaZen "Y" KanaHanToZen too.
-std::u32string HanToZen(std::u32string_view text, const Settings& settings);
-// Only the katakana part of it: KanaHanToZen with KanaZen "Y", else the text as it is.
-std::u32string KanaZen(std::u32string_view text, const Settings& settings);
+// lines): HanToZen, and with `kanaZen` (the setting KanaZen "Y") KanaHanToZen too.
+std::u32string HanToZen(std::u32string_view text, bool kanaZen);
 std::u32string SuujiToKanji(std::u32string_view text);
 // What vertical writing puts in place of digits and horizontal signs (the settings SuujiHenkan, EijiYoko and
 // KanaCyo).

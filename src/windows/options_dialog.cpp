@@ -331,6 +331,12 @@ void OptionsDialog::placeCardPicture() {
                                                    float(kSheetHeight), m_vscCardPos->value(), m_hscCardPos->value());
     m_shpHagaki->move(PageRect(p.left, p.top, kCardWidth, kCardHeight).topLeft());
     m_shpHagaki->raise();
+    // The picture shows only on the sheet: beyond it lie the scroll bars, their boxes and the paper's options,
+    // which must stay in sight and take their clicks however far the card was moved.
+    const QRect onSheet = m_shpYoushi->geometry().intersected(m_shpHagaki->geometry());
+    m_shpHagaki->setVisible(!onSheet.isEmpty());
+    if (!onSheet.isEmpty())
+        m_shpHagaki->setMask(QRegion(onSheet.translated(-m_shpHagaki->pos())));
 }
 
 void OptionsDialog::fontGroup(QWidget* page, int i, QRect rect) {

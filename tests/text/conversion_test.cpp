@@ -67,12 +67,9 @@ TEST(KanaZen, WidensHalfWidthKatakanaOnlyWhenAsked) {
         {U"｢ｱ･ｲ｣｡､", U"「ア・イ」。、"},
         {U"ﾊﾞ山田123", U"バ山田１２３"},
     };
-    Settings on = Defaults();
-    on.KanaZen = U"Y";
-    const Settings off = Defaults();
     for (const auto& r : rows) {
-        EXPECT_EQ(HanToZen(r.in, on), r.on);
-        EXPECT_EQ(HanToZen(r.in, off), HanToZen(r.in)) << "empty keeps them";
+        EXPECT_EQ(HanToZen(r.in, true), r.on);
+        EXPECT_EQ(HanToZen(r.in, false), HanToZen(r.in)) << "empty keeps them";
     }
 }
 

@@ -359,6 +359,19 @@ void OptionsDialogTest::theCardFollowsItsScrollBars() {
     QCOMPARE(card->pos(), QPoint(sheet->x() - 13, sheet->y()));
     v->setValue(300);
     QCOMPARE(card->y(), sheet->y() + sheet->height());
+    // Moved down or right off the sheet, the card covers none of the controls around it.
+    QWidget* page = sheet->parentWidget();
+    for (int across : {0, 200}) {
+        h->setValue(across);
+        for (int down : {177, 240, 300}) {
+            v->setValue(down);
+            for (const char* control : {"hscCardPos", "txtHCardPos", "vscCardPos", "optYoushi(0)"}) {
+                QWidget* w = get<QWidget>(control);
+                QCOMPARE(page->childAt(w->mapTo(page, w->rect().center())), w);
+            }
+        }
+    }
+    h->setValue(-20);
     QTest::mouseClick(get<QPushButton>("comOK"), Qt::LeftButton);
     QCOMPARE(m_settings.CardPosV, U" 300");
     QCOMPARE(m_settings.CardPosH, U"-20");
