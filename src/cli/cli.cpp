@@ -92,8 +92,7 @@ bool IsCommandLineInvocation(int argc, char** argv) {
         return false;
     std::string first = argv[1];
     return first == "layout" || first == "preview" || first == "print" || first == "check" || first == "convert" ||
-           first == "--help" ||
-           first == "-h" || first == "--version";
+           first == "--help" || first == "-h" || first == "--version";
 }
 
 std::string CliUsage() {
@@ -121,7 +120,8 @@ std::string CliUsage() {
            "  --postcodes FILE   (check) この郵便番号辞書で郵便番号と住所を照合する\n"
            "  --no-postcodes     (check) 郵便番号辞書で照合しない\n"
            "  --help, --version\n"
-           "設定ファイルは、デスクトッププログラムが設定画面・インポートの設定を ＯＫ で閉じたときと終了時に書き込みます。\n";
+           "設定ファイルは、デスクトッププログラムが設定画面・インポートの設定を"
+           "ＯＫで閉じたときと終了時に書き込みます。\n";
 }
 
 std::string CliTextField(std::u32string_view text) {

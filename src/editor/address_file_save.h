@@ -14,8 +14,9 @@ inline constexpr std::u32string_view kSavedAsUtf8Message =
 
 // Asks for the file (proposing the list's own one), then writes entries 0..count-1 in the layout of the book's
 // kind. An imported list goes back into its own file in its own layout (a workbook into a CSV beside it):
-// lines nobody changed byte for byte, changed records with only their changed items replaced. True only when the file now holds them, which then becomes the book's FilePath; every other outcome
-// has left any file there as it was and has been told to the user (a cancel silently).
+// lines nobody changed byte for byte, changed records with only their changed items replaced. True only when the file
+// now holds them, which then becomes the book's FilePath; every other outcome has left any file there as it was and has
+// been told to the user (a cancel silently).
 bool SaveAddressFile(AddressBook& book, int count, Host& host);
 
 inline constexpr std::u32string_view kNotImportedMessage =

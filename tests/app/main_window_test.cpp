@@ -587,10 +587,9 @@ void MainWindowTest::aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt() {
                 whileNoticeShown << w->objectName();
         whileNoticeShown << Q(m_state->book.PrintCount.panelText());
     };
-    QVERIFY(onModal([this] { action("menRenzoku")->trigger(); },
-                    [&](QWidget* w) {
-                        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton);
-                    }));
+    QVERIFY(onModal(
+        [this] { action("menRenzoku")->trigger(); },
+        [&](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton); }));
     m_host->whileShown = nullptr;
     // The notice came once the run and its progress were over.
     QCOMPARE(whileNoticeShown, QStringList{QStringLiteral(" 100")});
@@ -602,7 +601,8 @@ void MainWindowTest::aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt() {
              "one page per card");
     QCOMPARE(panels(), (QStringList{" 100", " 100", " 100", "0"}));
     const auto statusLine = [this] { return m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text(); };
-    QVERIFY2(statusLine().startsWith(QStringLiteral("連続印刷：100枚印刷しました（1～100）")), qPrintable(statusLine()));
+    QVERIFY2(statusLine().startsWith(QStringLiteral("連続印刷：100枚印刷しました（1～100）")),
+             qPrintable(statusLine()));
 
     // Print after the range prints the last card again, as a choice the line has told about; then the line
     // speaks of the record again.
@@ -634,9 +634,9 @@ void MainWindowTest::aDialogsOkWritesTheSettingsForTheCommandLine() {
                             w->findChild<QAbstractButton*>(QStringLiteral("chkInportHeader"))->setChecked(true);
                             m_host->expectMessage(U"注意！　インポートの設定はされていません．");
                         }
-                        QTest::mouseClick(w->findChild<QAbstractButton*>(ok ? QStringLiteral("comOK")
-                                                                            : QStringLiteral("comCancel")),
-                                          Qt::LeftButton);
+                        QTest::mouseClick(
+                            w->findChild<QAbstractButton*>(ok ? QStringLiteral("comOK") : QStringLiteral("comCancel")),
+                            Qt::LeftButton);
                     }));
     QVERIFY(m_window->isVisible());
     Settings read;

@@ -3,8 +3,8 @@
 #include "data/send_record.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "text/codec.h"
 #include "support/pdf_pages.h"
+#include "text/codec.h"
 
 #include <QByteArray>
 #include <QDir>

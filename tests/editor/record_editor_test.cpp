@@ -12,8 +12,8 @@
 #include "support/temp_dir.h"
 
 #include <filesystem>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace varnel {
 namespace {
@@ -374,7 +374,7 @@ TEST(ConfirmDiscardEdits, SaveDiscardOrCancel) {
     struct Row {
         const char* name;
         std::u32string_view flag;
-        int answer;                       // -1: not asked
+        int answer;                        // -1: not asked
         std::optional<std::string> saveAs; // the save dialog's answer after 保存
         bool goesOn;
         std::u32string_view flagAfter;

@@ -102,8 +102,8 @@ TEST_F(PrintRunTest, ReadingAFileStartsARunAtRecordOne) {
     EXPECT_EQ(shownName(), "山田太郎");
     EXPECT_EQ(ToUtf8(state.book.FileKind), "個人標準");
     EXPECT_EQ(ToUtf8(state.book.entry(0).Addr3), "ＡＢＣﾋﾞﾙ");
-    EXPECT_EQ(host.filters,
-              std::vector<std::string>{"ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV|住所録 (*.csv *.xlsx *.ods *.xls)|*.csv *.xlsx *.ods *.xls"});
+    EXPECT_EQ(host.filters, std::vector<std::string>{
+                                "ｶﾝﾏﾌｧｲﾙ(*.CSV)|*.CSV|住所録 (*.csv *.xlsx *.ods *.xls)|*.csv *.xlsx *.ods *.xls"});
 }
 
 TEST_F(PrintRunTest, PrintWalksThroughTheRecordsAndRepeatsTheLast) {
@@ -474,17 +474,19 @@ TEST_F(PrintRunTest, AnOpenThatReadsNothingKeepsTheListSavableInItsOwnLayout) {
         {"キャンセル at the other program's export question",
          [&] {
              host.expectOpen(kFixtures + "../data/six_item_lines_five.csv");
-             host.expectThreeButtons(U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
-                                     U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
-                                     2);
+             host.expectThreeButtons(
+                 U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
+                 U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+                 2);
          },
          [&] { run.OpenAddressFile(file_kind::Kojin); }},
         {"キャンセル in the import settings of that question",
          [&] {
              host.expectOpen(kFixtures + "../data/six_item_lines_five.csv");
-             host.expectThreeButtons(U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
-                                     U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
-                                     0);
+             host.expectThreeButtons(
+                 U"この一覧は１行に６項目で、「個人標準」（５項目）の形ではありません。"
+                 U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+                 0);
              run.setImportSettingsHandler([](const std::string&) { return false; });
          },
          [&] { run.OpenAddressFile(file_kind::Kojin); }},

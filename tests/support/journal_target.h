@@ -27,9 +27,7 @@ public:
         documents.emplace_back();
         return std::make_unique<Sink>(*this, documents.size() - 1);
     }
-    std::unique_ptr<PageSink> openRangeDocument() override {
-        return rangesAsOneDocument ? openDocument() : nullptr;
-    }
+    std::unique_ptr<PageSink> openRangeDocument() override { return rangesAsOneDocument ? openDocument() : nullptr; }
     std::u32string errorText() const override { return U"プリンタがありません"; }
     void holdNotices(bool hold) override { noticeHolds += hold ? 1 : -1; }
 

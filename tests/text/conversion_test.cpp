@@ -60,10 +60,10 @@ TEST(KanaZen, WidensHalfWidthKatakanaOnlyWhenAsked) {
         {U"ｳﾞｧｲｵﾘﾝ", U"ヴァイオリン"},
         {U"ｺｰﾎﾟﾗｽ", U"コーポラス"},
         {U"ﾀﾞｲﾔﾊｲﾂ１０１", U"ダイヤハイツ１０１"},
-        {U"ﾞﾟ", U"゛゜"},          // a mark with nothing before it
-        {U"ﾏﾞﾅﾟ", U"マ゛ナ゜"},    // a kana without the form keeps the mark apart
+        {U"ﾞﾟ", U"゛゜"},       // a mark with nothing before it
+        {U"ﾏﾞﾅﾟ", U"マ゛ナ゜"}, // a kana without the form keeps the mark apart
         {U"ッﾞ", U"ッ゛"},
-        {U"タﾞ", U"ダ"},          // a full-width kana takes a half-width mark typed after it
+        {U"タﾞ", U"ダ"}, // a full-width kana takes a half-width mark typed after it
         {U"｢ｱ･ｲ｣｡､", U"「ア・イ」。、"},
         {U"ﾊﾞ山田123", U"バ山田１２３"},
     };

@@ -322,8 +322,12 @@ void EditWindowTest::aTypedRecordNumberGoesThere() {
         const char* typed;
         const char* message; // nullptr: none
         const char* shown;
-    } rows[] = {{"4", nullptr, "4"}, {"２", nullptr, "2"}, {"9", "最終レコードです。", "2"},
-                {"0", "先頭レコードです。", "2"}, {"x", "先頭レコードです。", "2"}, {"5", nullptr, "5"}};
+    } rows[] = {{"4", nullptr, "4"},
+                {"２", nullptr, "2"},
+                {"9", "最終レコードです。", "2"},
+                {"0", "先頭レコードです。", "2"},
+                {"x", "先頭レコードです。", "2"},
+                {"5", nullptr, "5"}};
     for (const auto& row : rows) {
         if (row.message)
             m_host->expectMessage(FromUtf8(row.message));

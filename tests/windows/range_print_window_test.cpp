@@ -210,8 +210,11 @@ void RangePrintWindowTest::opensWithTheLastRangeHeldToTheList() {
         std::optional<std::pair<int, int>> last;
         int count;
         std::pair<int, int> opened;
-    } rows[] = {{std::nullopt, 8, {1, 8}}, {std::pair{4, 6}, 8, {4, 6}}, {std::pair{4, 6}, 5, {4, 5}},
-                {std::pair{7, 9}, 3, {3, 3}}, {std::pair{1, 1}, 1, {1, 1}}};
+    } rows[] = {{std::nullopt, 8, {1, 8}},
+                {std::pair{4, 6}, 8, {4, 6}},
+                {std::pair{4, 6}, 5, {4, 5}},
+                {std::pair{7, 9}, 3, {3, 3}},
+                {std::pair{1, 1}, 1, {1, 1}}};
     for (const auto& row : rows)
         QCOMPARE(InitialRange(row.last, row.count), row.opened);
 }
