@@ -1,6 +1,6 @@
 # The layers' libraries keep to their layer: checked when the build is configured, from what each library
 # links, itself and through everything it links (a library reached only through another counts too).
-#   varnel_core               no Qt at all
+#   varnel_core, varnel_pdf   no Qt at all
 #   varnel_draw, varnel_cli   no widgets and no printer (Qt6::Widgets, Qt6::PrintSupport)
 
 # Every target `target` links, itself included: its own link libraries and, for each of them, their link
@@ -58,6 +58,7 @@ function(varnel_forbid_links target forbidden why)
 endfunction()
 
 varnel_forbid_links(varnel_core "^Qt[0-9]*::" "the core (src/text ... src/host) links no Qt")
+varnel_forbid_links(varnel_pdf "^Qt[0-9]*::" "the glyph layout and PDF writer of our own (src/pdf) link no Qt")
 foreach(target varnel_draw varnel_cli)
     varnel_forbid_links(${target} "^Qt[0-9]*::(Widgets|PrintSupport)$"
                         "the drawing and the command line link no widgets and no printer")

@@ -45,9 +45,12 @@ struct Rule {
 
 TEST(Layering, NoFolderIncludesWhatItsLayerMayNotUse) {
     const std::vector<std::string> drawAndCli = {"draw", "cli"};
+    std::vector<std::string> coreAndPdf = kCoreFolders;
+    coreAndPdf.push_back("pdf");
     const std::vector<Rule> rules = {
-        {"the core includes no Qt", kCoreFolders, R"(^\s*#\s*include\s*<Q)"},
-        {"the core includes no layer above it", kCoreFolders, R"(^\s*#\s*include\s*"(draw|cli|ui|app|windows)/)"},
+        {"the core and the PDF writer include no Qt", coreAndPdf, R"(^\s*#\s*include\s*<Q)"},
+        {"the core includes no layer above it", kCoreFolders, R"(^\s*#\s*include\s*"(pdf|draw|cli|ui|app|windows)/)"},
+        {"the PDF writer includes no layer above it", {"pdf"}, R"(^\s*#\s*include\s*"(draw|cli|ui|app|windows)/)"},
         {"the drawing and the command line include no widgets or printer", drawAndCli,
          R"(^\s*#\s*include\s*<Qt(Widgets|PrintSupport)\b)"},
         {"the drawing includes nothing of the command line or the windows",
@@ -70,7 +73,7 @@ TEST(Layering, NoFolderIncludesWhatItsLayerMayNotUse) {
 
 // The scan itself: a folder that is not there would make every rule pass.
 TEST(Layering, ScansFoldersThatExist) {
-    for (const char* folder : {"text", "print", "draw", "cli"})
+    for (const char* folder : {"text", "print", "pdf", "draw", "cli"})
         EXPECT_TRUE(fs::is_directory(fs::path(VARNEL_SOURCE_DIR) / "src" / folder)) << folder;
     const std::regex anyInclude(R"(^\s*#\s*include)");
     EXPECT_FALSE(IncludesMatching("draw", anyInclude).empty());

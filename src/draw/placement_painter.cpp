@@ -2,6 +2,7 @@
 
 #include "draw/font_map.h"
 #include "draw/vertical_forms.h"
+#include "pdf/glyph_page.h"
 #include "print/print_engine.h"
 
 #include <QFontDatabase>
@@ -31,18 +32,7 @@ constexpr double kPostBoxTopMm = kCardTopMm;
 constexpr QRectF kStampAreaMm{kStampLeftMm, kStampTopMm, kStampWidthMm, kStampHeightMm};
 constexpr double kGuideLineMm = 0.2;
 
-// The PDF writer places the first glyph of a run absolutely and each further one by its distance from the one
-// before, each number cut to nine significant digits. Positions are kept in 64ths of a device unit (cut, not
-// rounded), and a number of four digits before the point loses the last digit of an odd 64th. A glyph joins a
-// run only where its numbers come out exactly as if it stood alone: the same oddness of 64ths and the same
-// count of whole digits, across and down, as the glyph before it.
-bool SamePrintedRounding(double a, double b) {
-    const auto sixtyFourths = [](double v) { return static_cast<long long>(v * 64); };
-    const auto digits = [](double v) { return std::abs(v) < 1000 ? (std::abs(v) < 100 ? 2 : 3) : 4; };
-    return (sixtyFourths(a) - sixtyFourths(b)) % 2 == 0 && digits(a) == digits(b);
-}
-
-bool SamePrintedRounding(QPointF a, QPointF b) {
+bool SameRoundingAt(QPointF a, QPointF b) {
     return SamePrintedRounding(a.x(), b.x()) && SamePrintedRounding(a.y(), b.y());
 }
 
@@ -161,7 +151,7 @@ void PlacementPainter::Column::add(QPainter& painter, const QGlyphRun& run, QPoi
     for (qsizetype i = 0; i < runGlyphs.size() && i < runPositions.size(); ++i) {
         const QPointF at = origin + runPositions[i];
         // Characters stacked on one place (a joint name with no name positions left to cover) stay apart too.
-        if (!positions.isEmpty() && (!SamePrintedRounding(positions.back(), at) || positions.back() == at))
+        if (!positions.isEmpty() && (!SameRoundingAt(positions.back(), at) || positions.back() == at))
             flush(painter);
         if (glyphs.isEmpty())
             font = run.rawFont();
