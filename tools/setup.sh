@@ -8,7 +8,7 @@ VARNEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont fonts-noto-cjk
     poppler-utils
-    libharfbuzz-dev
+    libharfbuzz-dev libfreetype-dev libfontconfig-dev zlib1g-dev
     libzip-dev libexpat1-dev libfreexl-dev
     libcups2-dev
     cups-daemon cups-client printer-driver-cups-pdf printer-driver-gutenprint printer-driver-escpr
