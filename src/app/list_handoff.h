@@ -11,8 +11,7 @@
 #include <optional>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace varnel {
 
@@ -28,12 +27,12 @@ struct HandedList {
 // alone and checked the same way (another user may have made it first). Empty when neither can be had.
 QString HandoffFolder();
 
-// The local server's socket for a settings file, in HandoffFolder(): every name of one file (a link, a
+// The Unix socket for a settings file, in HandoffFolder(): every name of one file (a link, a
 // relative path, a file that does not exist yet) gives the same server, other files other servers. Empty
 // when there is no folder of this user's own.
 QString HandoffServerName(const std::string& settingsPath);
 
-// Whether the other end of a connected local socket runs as this user.
+// Whether the other end of a connected Unix socket runs as this user.
 bool PeerIsThisUser(qintptr socketDescriptor);
 
 // The second start's message when its list could not be handed over.
@@ -63,10 +62,15 @@ public:
     bool listen(const QString& name, bool takeOver);
 
 private:
-    void accept();
-    void readFrom(QLocalSocket* socket);
+    class Connection;
 
-    QLocalServer* m_server;
+    bool bindTo(const QString& name);
+    void accept();
+    void close();
+
+    int m_fd = -1;
+    QByteArray m_boundPath; // the socket file this server made, removed when it stops
+    QSocketNotifier* m_notifier = nullptr;
     std::function<void(const HandedList&)> m_received;
 };
 
