@@ -457,6 +457,8 @@ std::u32string ReadErrorMessage(int error) {
         return U"表計算ファイルが大きすぎます。" + PlainNumberText(error);
     case kAddrWorkbookDamaged:
         return U"表計算ファイルを読み込めませんでした。" + PlainNumberText(error);
+    case kAddrWorkbookReaderMissing:
+        return U"表計算ファイルを読むためのライブラリ（libzip4、libfreexl1）が見つかりません。" + PlainNumberText(error);
     default:
         return U"ファイルの読込みエラーが発生しました。ファイルのフォーマット等、内容を確認してください。" +
                PlainNumberText(error);

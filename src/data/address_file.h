@@ -29,6 +29,7 @@ enum AddressFileError : int {
     kAddrNotText = 65,           // a UTF-8 mark in front of bytes that are neither UTF-8 nor Shift-JIS
     kAddrWorkbookTooLarge = 66,  // a workbook whose sheet or archive is far larger than any address list
     kAddrWorkbookDamaged = 67,   // a workbook whose archive or sheet cannot be read
+    kAddrWorkbookReaderMissing = 68, // the library that reads workbooks of that kind is not installed
 };
 
 enum class ReadStatus { Ok, OpenFailed, ReadError, RecordLimit };

@@ -21,6 +21,9 @@ ListSource ListSourceOfBytes(std::string_view bytes) {
         case WorkbookStatus::Damaged:
             source.error = kAddrWorkbookDamaged;
             break;
+        case WorkbookStatus::ReaderMissing:
+            source.error = kAddrWorkbookReaderMissing;
+            break;
         }
         return source;
     }

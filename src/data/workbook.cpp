@@ -6,10 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <expat.h>
 #include <freexl.h>
 #include <optional>
 #include <sys/mman.h>
+#include <type_traits>
 #include <unistd.h>
 #include <zip.h>
 
@@ -117,46 +119,108 @@ template <typename Handler> bool ParseXml(std::string_view xml, Handler& handler
     return XML_GetErrorCode(parser.p) == XML_ERROR_ABORTED;
 }
 
+// libzip and FreeXL are opened when the first workbook is read, not at every start of the program: most
+// runs read no workbook, and libzip brings libcrypto and libbzip2 along (together some milliseconds of every
+// start). Without them a workbook cannot be read, and says so.
+template <typename Fn> bool Bind(void* lib, Fn& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<Fn>>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
+struct ZipLibrary {
+    decltype(&::zip_error_init) errorInit = nullptr;
+    decltype(&::zip_error_fini) errorFini = nullptr;
+    decltype(&::zip_source_buffer_create) sourceBufferCreate = nullptr;
+    decltype(&::zip_source_free) sourceFree = nullptr;
+    decltype(&::zip_open_from_source) openFromSource = nullptr;
+    decltype(&::zip_discard) discard = nullptr;
+    decltype(&::zip_name_locate) nameLocate = nullptr;
+    decltype(&::zip_fopen_index) fopenIndex = nullptr;
+    decltype(&::zip_fread) fread = nullptr;
+    decltype(&::zip_fclose) fclose = nullptr;
+};
+
+// The library, or null when it is not installed.
+const ZipLibrary* Zip() {
+    static const ZipLibrary* const library = []() -> const ZipLibrary* {
+        static ZipLibrary z;
+        void* lib = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return nullptr;
+        const bool ok = Bind(lib, z.errorInit, "zip_error_init") && Bind(lib, z.errorFini, "zip_error_fini") &&
+                        Bind(lib, z.sourceBufferCreate, "zip_source_buffer_create") &&
+                        Bind(lib, z.sourceFree, "zip_source_free") &&
+                        Bind(lib, z.openFromSource, "zip_open_from_source") && Bind(lib, z.discard, "zip_discard") &&
+                        Bind(lib, z.nameLocate, "zip_name_locate") && Bind(lib, z.fopenIndex, "zip_fopen_index") &&
+                        Bind(lib, z.fread, "zip_fread") && Bind(lib, z.fclose, "zip_fclose");
+        return ok ? &z : nullptr; // the library stays open for the rest of the run
+    }();
+    return library;
+}
+
+struct XlsLibrary {
+    decltype(&::freexl_open) open = nullptr;
+    decltype(&::freexl_close) close = nullptr;
+    decltype(&::freexl_select_active_worksheet) selectActiveWorksheet = nullptr;
+    decltype(&::freexl_worksheet_dimensions) worksheetDimensions = nullptr;
+    decltype(&::freexl_get_cell_value) getCellValue = nullptr;
+};
+
+const XlsLibrary* Xls() {
+    static const XlsLibrary* const library = []() -> const XlsLibrary* {
+        static XlsLibrary x;
+        void* lib = dlopen("libfreexl.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return nullptr;
+        const bool ok = Bind(lib, x.open, "freexl_open") && Bind(lib, x.close, "freexl_close") &&
+                        Bind(lib, x.selectActiveWorksheet, "freexl_select_active_worksheet") &&
+                        Bind(lib, x.worksheetDimensions, "freexl_worksheet_dimensions") &&
+                        Bind(lib, x.getCellValue, "freexl_get_cell_value");
+        return ok ? &x : nullptr;
+    }();
+    return library;
+}
+
 // A ZIP archive in memory, read part by part within one budget of uncompressed bytes.
 class Archive {
 public:
-    explicit Archive(std::string_view bytes) {
+    explicit Archive(std::string_view bytes, const ZipLibrary& zip) : m_lib(zip) {
         zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        m_lib.errorInit(&error);
+        zip_source_t* source = m_lib.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
         if (source) {
-            m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+            m_zip = m_lib.openFromSource(source, ZIP_RDONLY, &error);
             if (!m_zip)
-                zip_source_free(source);
+                m_lib.sourceFree(source);
         }
-        zip_error_fini(&error);
+        m_lib.errorFini(&error);
     }
     ~Archive() {
         if (m_zip)
-            zip_discard(m_zip);
+            m_lib.discard(m_zip);
     }
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
     bool opened() const { return m_zip != nullptr; }
-    bool has(const std::string& name) const { return m_zip && zip_name_locate(m_zip, name.c_str(), 0) >= 0; }
+    bool has(const std::string& name) const { return m_zip && m_lib.nameLocate(m_zip, name.c_str(), 0) >= 0; }
 
     // The uncompressed bytes of a part; nothing when it is missing or broken, or when the budget ran out
     // (then tooLarge() says so).
     std::optional<std::string> read(const std::string& name) {
         if (!m_zip)
             return std::nullopt;
-        const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), 0);
+        const zip_int64_t index = m_lib.nameLocate(m_zip, name.c_str(), 0);
         if (index < 0)
             return std::nullopt;
-        zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        zip_file_t* file = m_lib.fopenIndex(m_zip, zip_uint64_t(index), 0);
         if (!file)
             return std::nullopt;
         std::string out;
         char buffer[65536];
         bool ok = true;
         for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            const zip_int64_t n = m_lib.fread(file, buffer, sizeof buffer);
             if (n < 0) {
                 ok = false;
                 break;
@@ -171,7 +235,7 @@ public:
             m_used += size_t(n);
             out.append(buffer, size_t(n));
         }
-        zip_fclose(file);
+        m_lib.fclose(file);
         if (!ok)
             return std::nullopt;
         return out;
@@ -179,6 +243,7 @@ public:
     bool tooLarge() const { return m_tooLarge; }
 
 private:
+    const ZipLibrary& m_lib;
     zip_t* m_zip = nullptr;
     size_t m_used = 0;
     bool m_tooLarge = false;
@@ -404,7 +469,10 @@ std::string XlPart(const std::string& target) {
 }
 
 WorkbookRows ReadXlsx(std::string_view bytes) {
-    Archive zip(bytes);
+    const ZipLibrary* lib = Zip();
+    if (!lib)
+        return Failed(WorkbookStatus::ReaderMissing);
+    Archive zip(bytes, *lib);
     auto broken = [&] { return Failed(zip.tooLarge() ? WorkbookStatus::TooLarge : WorkbookStatus::Damaged); };
     const std::optional<std::string> workbook = zip.read("xl/workbook.xml");
     if (!workbook)
@@ -524,7 +592,10 @@ struct OdsSheet {
 };
 
 WorkbookRows ReadOds(std::string_view bytes) {
-    Archive zip(bytes);
+    const ZipLibrary* lib = Zip();
+    if (!lib)
+        return Failed(WorkbookStatus::ReaderMissing);
+    Archive zip(bytes, *lib);
     const std::optional<std::string> xml = zip.read("content.xml");
     if (!xml)
         return Failed(zip.tooLarge() ? WorkbookStatus::TooLarge : WorkbookStatus::Damaged);
@@ -586,20 +657,24 @@ WorkbookRows ReadXls(std::string_view bytes) {
     MemoryFile file(bytes);
     if (!file.ok())
         return Failed(WorkbookStatus::Damaged);
+    const XlsLibrary* xls = Xls();
+    if (!xls)
+        return Failed(WorkbookStatus::ReaderMissing);
     const void* handle = nullptr;
-    if (freexl_open(file.path().c_str(), &handle) != FREEXL_OK) {
+    if (xls->open(file.path().c_str(), &handle) != FREEXL_OK) {
         if (handle)
-            freexl_close(handle);
+            xls->close(handle);
         return Failed(WorkbookStatus::Damaged);
     }
     struct Closer {
+        const XlsLibrary* lib;
         const void* h;
-        ~Closer() { freexl_close(h); }
-    } closer{handle};
+        ~Closer() { lib->close(h); }
+    } closer{xls, handle};
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    if (xls->selectActiveWorksheet(handle, 0) != FREEXL_OK ||
+        xls->worksheetDimensions(handle, &rows, &columns) != FREEXL_OK)
         return Failed(WorkbookStatus::Damaged);
     SheetBuilder sheet;
     const unsigned short lastColumn = (unsigned short)std::min<size_t>(columns, kWorkbookMaxItems);
@@ -607,7 +682,7 @@ WorkbookRows ReadXls(std::string_view bytes) {
         sheet.beginRow();
         for (unsigned short col = 0; col < lastColumn; ++col) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, row, col, &value) != FREEXL_OK)
+            if (xls->getCellValue(handle, row, col, &value) != FREEXL_OK)
                 return Failed(WorkbookStatus::Damaged);
             sheet.cell(size_t(col) + 1, XlsCellText(value));
         }
@@ -623,7 +698,10 @@ WorkbookKind WorkbookKindOf(std::string_view bytes) {
         return WorkbookKind::Xls;
     if (!bytes.starts_with(kZipSignature))
         return WorkbookKind::None;
-    const Archive zip(bytes);
+    const ZipLibrary* lib = Zip();
+    if (!lib)
+        return WorkbookKind::Xlsx; // which of the two it is cannot be seen; reading it then says why
+    const Archive zip(bytes, *lib);
     if (zip.has("content.xml") && !zip.has("xl/workbook.xml"))
         return WorkbookKind::Ods;
     return WorkbookKind::Xlsx;

@@ -24,7 +24,8 @@ inline constexpr size_t kWorkbookMaxTextChars = 16 * 1024 * 1024;
 // bomb far above.
 inline constexpr size_t kWorkbookMaxPartBytes = 64 * 1024 * 1024;
 
-enum class WorkbookStatus { Ok, TooLarge, Damaged };
+// ReaderMissing: the library that reads that kind of workbook (libzip, FreeXL) is not installed.
+enum class WorkbookStatus { Ok, TooLarge, Damaged, ReaderMissing };
 
 struct WorkbookRows {
     WorkbookStatus status = WorkbookStatus::Ok;
