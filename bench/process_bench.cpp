@@ -122,6 +122,26 @@ void BM_ProcessOneCard(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessOneCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// The same with many more fonts installed: VARNEL_MANY_FONTS_CONFIG names a fontconfig file that takes the
+// system's own configuration and adds a folder of further fonts (bench/run makes one from TeX Live's font
+// packages, unpacked beside the build, nothing installed). Both programs run under it.
+void BM_ProcessOneCardManyFonts(benchmark::State& state) {
+    const char* config = std::getenv("VARNEL_MANY_FONTS_CONFIG");
+    if (!config || !fs::exists(config)) {
+        state.SkipWithError("VARNEL_MANY_FONTS_CONFIG names no fontconfig file");
+        return;
+    }
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string kept = before ? before : "";
+    setenv("FONTCONFIG_FILE", config, 1);
+    Compare(state, 1);
+    if (before)
+        setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+}
+BENCHMARK(BM_ProcessOneCardManyFonts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
 // Lists just under the 16 MB read limit, each one huge item or a flood of tiny ones, through `check` and
 // `print --pdf`: the work is bounded by what a card can hold, so each command stays under 2 s and 300 MB.
 enum class Hostile { LongName, LongAddress, NestedQuotes, Commas };
