@@ -11,8 +11,8 @@
 #include "editor/record_editor.h"
 #include "settings/recent_files.h"
 #include "settings/settings_file.h"
+#include "support/main_window_rig.h"
 #include "support/qt_text.h"
-#include "support/scripted_host.h"
 #include "text/codec.h"
 #include "ui/window_geometry.h"
 
@@ -36,7 +36,7 @@
 #include <memory>
 
 using namespace varnel;
-using varnel::testing::ScriptedHost;
+using varnel::testing::MainWindowRig;
 
 namespace {
 
@@ -47,11 +47,7 @@ const QSize kDesignedClient(366, 386 + 20);
 using varnel::testing::Path;
 
 using varnel::testing::Q;
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using varnel::testing::WriteAll;
 
 // The picture in its 256 most common colours, every other pixel in the nearest of them: a window has few
 // colours besides the edges of its text, so the PNG stays small and looks the same.
@@ -138,47 +134,33 @@ private slots:
     void aVanishedRecentListIsSaidAndRemoved();
 
 private:
-    bool startWindow();
-    void restartWindow() {
-        m_window->close();
-        m_window.reset();
-        QVERIFY(startWindow());
+    bool startWindow() { return m_rig->start(); }
+    void restartWindow() { QVERIFY(m_rig->restart()); }
+    QAction* action(const char* name) const { return m_rig->action(name); }
+    QPushButton* button(const char* name) const { return m_rig->button(name); }
+    PostcardPicture* picture() const {
+        return m_rig->window->findChild<PostcardPicture*>(QStringLiteral("picPostcard"));
     }
-    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QPushButton* button(const char* name) const { return m_window->findChild<QPushButton*>(QString::fromLatin1(name)); }
-    PostcardPicture* picture() const { return m_window->findChild<PostcardPicture*>(QStringLiteral("picPostcard")); }
-    QString panel(const char* name) const { return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-    QStringList panels() const {
-        return {panel("txtNowCount"), panel("txtRecordCount"), panel("txtPrintCount"), panel("txtSkipCount")};
-    }
-    void openFixture(const char* name) {
-        m_host->expectOpen(Path(kFixtures + QString::fromLatin1(name)));
-        action("menOpenKj")->trigger();
-    }
+    QStringList panels() const { return m_rig->panels(); }
+    void openFixture(const char* name) { m_rig->openFixture(name); }
     void resizeClient(QSize client) {
-        m_window->resize(client + (m_window->size() - m_window->centralWidget()->size()));
+        m_rig->window->resize(client + (m_rig->window->size() - m_rig->window->centralWidget()->size()));
         QCoreApplication::processEvents();
     }
-    QSize client() const { return m_window->centralWidget()->size(); }
-    RecordListPanel* list() const { return m_window->recordList(); }
+    QSize client() const { return m_rig->window->centralWidget()->size(); }
+    RecordListPanel* list() const { return m_rig->window->recordList(); }
     QString cellText(int row, int column) const {
         return list()->table()->model()->index(row, column).data().toString();
     }
     void openTwoHundred() {
-        const QString path = m_dir->filePath(QStringLiteral("two_hundred.csv"));
+        const QString path = m_rig->dir.filePath(QStringLiteral("two_hundred.csv"));
         QVERIFY(WriteAll(path, TwoHundredRecords()));
-        m_host->expectOpen(Path(path));
+        m_rig->host.expectOpen(Path(path));
         action("menOpenKj")->trigger();
         QCOMPARE(panels().at(1), QStringLiteral(" 200"));
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_settingsPath;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<DesktopPrintTarget> m_target;
-    std::unique_ptr<MainWindow> m_window;
-    QStringList m_unexpected;
+    std::unique_ptr<MainWindowRig> m_rig;
 };
 
 void MainWindowBrowseTest::initTestCase() {
@@ -186,41 +168,14 @@ void MainWindowBrowseTest::initTestCase() {
 }
 
 void MainWindowBrowseTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_settingsPath = m_dir->filePath(QStringLiteral("varnel32.ini"));
-    m_state = std::make_unique<ProgramState>();
-    m_unexpected.clear();
-    m_host = std::make_unique<ScriptedHost>(
-        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
-    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+    m_rig = std::make_unique<MainWindowRig>();
+    QVERIFY(m_rig->dir.isValid());
 }
 
 void MainWindowBrowseTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-    const std::vector<std::string> left = m_host->unanswered();
-    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
-    m_target.reset();
-    m_host.reset();
-    m_state.reset();
-    m_dir.reset();
-}
-
-bool MainWindowBrowseTest::startWindow() {
-    m_state = std::make_unique<ProgramState>();
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, Path(m_settingsPath));
-    if (!m_window->startUp())
-        return false;
-    // Lists are opened where the fixtures lie, and a record beside them would be written into the source
-    // tree; the sent/received record is tested in folders of its own.
-    m_state->settings.Sousin.clear();
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    const QString problems = m_rig->finish();
+    m_rig.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void MainWindowBrowseTest::theCardGrowsWithTheWindow() {
@@ -235,7 +190,7 @@ void MainWindowBrowseTest::theCardGrowsWithTheWindow() {
     const std::vector<CellGroup> groups = {CellGroup::PostNo, CellGroup::Addr1, CellGroup::Name, CellGroup::SasiAddr};
     for (CellGroup g : groups)
         for (int i = 0; i < PreviewLayout::cellCount(g); ++i)
-            before.push_back(card->drawnCellRect(m_state->preview.cell(g, i)));
+            before.push_back(card->drawnCellRect(m_rig->state.preview.cell(g, i)));
 
     // Twice the card's space; the status line under it keeps its height.
     const QSize doubled(kDesignedClient.width() * 2, 386 * 2 + 20);
@@ -247,7 +202,7 @@ void MainWindowBrowseTest::theCardGrowsWithTheWindow() {
     size_t k = 0;
     for (CellGroup g : groups)
         for (int i = 0; i < PreviewLayout::cellCount(g); ++i, ++k) {
-            const QRectF now = card->drawnCellRect(m_state->preview.cell(g, i));
+            const QRectF now = card->drawnCellRect(m_rig->state.preview.cell(g, i));
             const QRectF expected(grown.topLeft() + before[k].topLeft() * 2, before[k].size() * 2);
             QCOMPARE(now, expected);
         }
@@ -272,20 +227,20 @@ void MainWindowBrowseTest::theSizeIsKeptInTheSettingsFile() {
     QVERIFY(startWindow());
     resizeClient(QSize(600, 500));
     restartWindow();
-    QCOMPARE(Q(m_state->settings.WinWidth), QStringLiteral("9000"));
-    QCOMPARE(Q(m_state->settings.WinHeight), QStringLiteral("7500"));
+    QCOMPARE(Q(m_rig->state.settings.WinWidth), QStringLiteral("9000"));
+    QCOMPARE(Q(m_rig->state.settings.WinHeight), QStringLiteral("7500"));
     QCOMPARE(client(), QSize(600, 500));
     // Back at the designed size the fields are empty again, as in a file that never held a size.
     action("menDesignSize")->trigger();
     restartWindow();
-    QCOMPARE(Q(m_state->settings.WinWidth), QString());
-    QCOMPARE(Q(m_state->settings.WinHeight), QString());
+    QCOMPARE(Q(m_rig->state.settings.WinWidth), QString());
+    QCOMPARE(Q(m_rig->state.settings.WinHeight), QString());
     QCOMPARE(client(), kDesignedClient);
 }
 
 void MainWindowBrowseTest::focusStartsOnPrint() {
     QVERIFY(startWindow());
-    QCOMPARE(m_window->focusWidget(), button("comPrint"));
+    QCOMPARE(m_rig->window->focusWidget(), button("comPrint"));
 }
 
 void MainWindowBrowseTest::keysPressTheButtons_data() {
@@ -315,17 +270,17 @@ void MainWindowBrowseTest::keysPressTheButtons() {
     QFETCH(bool, onButton);
     QFETCH(QStringList, after);
     QVERIFY(startWindow());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
     openFixture("three_records.csv");
     button("comSkip")->click();
     if (name == QStringLiteral("comPrint"))
-        m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
+        m_rig->host.expectMessage(PdfCardWrittenMessage(m_rig->dir.filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     QPushButton* pressed = button(qPrintable(name));
     if (onButton) {
         pressed->setFocus();
         QTest::keyClick(pressed, Qt::Key(key));
     } else {
-        QTest::keyClick(m_window.get(), Qt::Key(key), Qt::AltModifier);
+        QTest::keyClick(m_rig->window.get(), Qt::Key(key), Qt::AltModifier);
     }
     // A shortcut presses the button visibly, so the click comes a moment later.
     QTRY_COMPARE(panels(), after);
@@ -345,10 +300,10 @@ void MainWindowBrowseTest::theListShowsTheRecordsAndFollowsAnEdit() {
                           cellText(1, RecordListModel::ColPostNo), cellText(1, RecordListModel::ColAddr1)}),
              (QStringList{"2", "佐藤花子", "234-5678", "大阪府大阪市"}));
     // The record editor writes into the book and the window redraws; the list reads the book itself.
-    m_state->book.entry(1).Name = U"佐藤次郎";
-    m_state->book.entry(3).Name = U"高橋四郎";
-    m_state->book.RecordCount.setPlain(4);
-    m_window->refreshCounters();
+    m_rig->state.book.entry(1).Name = U"佐藤次郎";
+    m_rig->state.book.entry(3).Name = U"高橋四郎";
+    m_rig->state.book.RecordCount.setPlain(4);
+    m_rig->window->refreshCounters();
     QCOMPARE(list()->table()->model()->rowCount(), 4);
     QCOMPARE(cellText(1, RecordListModel::ColName), QStringLiteral("佐藤次郎"));
     QCOMPARE(cellText(3, RecordListModel::ColName), QStringLiteral("高橋四郎"));
@@ -392,7 +347,7 @@ void MainWindowBrowseTest::choosingARowMovesOnlyTheCurrentRecord() {
     action("menList")->trigger();
     openTwoHundred();
     button("comSkip")->click();
-    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(m_rig->dir.filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     button("comPrint")->click();
     QCOMPARE(panels(), (QStringList{" 3", " 200", " 1", " 1"}));
 
@@ -401,7 +356,7 @@ void MainWindowBrowseTest::choosingARowMovesOnlyTheCurrentRecord() {
     const QRect row1 = table->visualRect(table->model()->index(1, RecordListModel::ColName));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row1.center());
     QCOMPARE(panels(), (QStringList{" 50", " 200", " 1", " 1"}));
-    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("ヤ"));
+    QCOMPARE(Q(m_rig->state.preview.cell(CellGroup::Name, 0).caption), QStringLiteral("ヤ"));
 
     // Enter on a row chooses it too; Enter in the search box takes the first row left.
     table->setCurrentIndex(table->model()->index(3, RecordListModel::ColName));
@@ -419,7 +374,7 @@ void MainWindowBrowseTest::printedRecordsAreMarked() {
     QVERIFY(startWindow());
     action("menList")->trigger();
     openFixture("five_records.csv");
-    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(m_rig->dir.filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     button("comPrint")->click();
     button("comSkip")->click();
     button("comPrint")->click();
@@ -434,31 +389,31 @@ void MainWindowBrowseTest::printedRecordsAreMarked() {
 
 void MainWindowBrowseTest::theListPanelIsRememberedAndGrowsTheWindow() {
     QVERIFY(startWindow());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
     QVERIFY(!list()->isVisible());
-    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(m_rig->window.get(), Qt::Key_L, Qt::ControlModifier);
     QVERIFY(list()->isVisible());
     QVERIFY(action("menList")->isChecked());
     // The card keeps its size: the window grew by the panel.
     QCOMPARE(client().width(), kDesignedClient.width() + list()->width());
     QCOMPARE(picture()->drawnPictureRect().size(), QSizeF(270, 386));
     restartWindow();
-    QCOMPARE(Q(m_state->settings.ListVisible), QStringLiteral("Y"));
+    QCOMPARE(Q(m_rig->state.settings.ListVisible), QStringLiteral("Y"));
     QVERIFY(list()->isVisible());
     // Off again: the window gives the panel's width back.
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
+    QTest::keyClick(m_rig->window.get(), Qt::Key_L, Qt::ControlModifier);
     QVERIFY(!list()->isVisible());
     QCOMPARE(client(), kDesignedClient);
     restartWindow();
-    QCOMPARE(Q(m_state->settings.ListVisible), QString());
+    QCOMPARE(Q(m_rig->state.settings.ListVisible), QString());
     QVERIFY(!list()->isVisible());
 }
 
 void MainWindowBrowseTest::ctrlGAsksForARecordNumber() {
     QVERIFY(startWindow());
     QCOMPARE(action("menGoTo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
-    m_host->expectMessage(kNoRecordMessage);
+    m_rig->host.expectMessage(kNoRecordMessage);
     action("menGoTo")->trigger();
     openFixture("five_records.csv");
     int maximum = 0;
@@ -489,7 +444,7 @@ void MainWindowBrowseTest::problemMarksComeFromTheCheckGiven() {
     QVERIFY(!list()->table()->isColumnHidden(RecordListModel::ColProblem));
     list()->model().setProblemCheck(
         [](int index) { return index == 1 ? QStringLiteral("住所が長すぎます") : QString(); });
-    m_window->refreshCounters();
+    m_rig->window->refreshCounters();
     QVERIFY(!list()->table()->isColumnHidden(RecordListModel::ColProblem));
     QCOMPARE(cellText(0, RecordListModel::ColProblem), QString());
     QCOMPARE(cellText(1, RecordListModel::ColProblem), QStringLiteral("！"));
@@ -498,19 +453,19 @@ void MainWindowBrowseTest::problemMarksComeFromTheCheckGiven() {
 }
 
 void MainWindowBrowseTest::thePostcodeDictionaryChecksTheShownRecord() {
-    const QString path = m_dir->filePath(QStringLiteral("postcodes.csv"));
+    const QString path = m_rig->dir.filePath(QStringLiteral("postcodes.csv"));
     QVERIFY(WriteAll(path, QByteArray::fromStdString(
                                EncodeCp932(U"\"山田太郎\",\"100-0001\",\"大阪府大阪市北区梅田１\",\"\",\"\"\r\n"
                                            U"\"山田花子\",\"100-0001\",\"東京都千代田区千代田１\",\"\",\"\"\r\n"))));
     QVERIFY(startWindow());
-    QCOMPARE(m_state->postcodes.load(VARNEL_POSTCODE_FIXTURE), PostcodeDictionary::LoadStatus::Loaded);
+    QCOMPARE(m_rig->state.postcodes.load(VARNEL_POSTCODE_FIXTURE), PostcodeDictionary::LoadStatus::Loaded);
     action("menList")->trigger();
-    m_host->expectOpen(Path(path));
+    m_rig->host.expectOpen(Path(path));
     action("menOpenKj")->trigger();
     const QString mismatch =
         QStringLiteral("郵便番号 100-0001 は東京都千代田区千代田ですが、住所は大阪府大阪市北区梅田です");
-    QVERIFY2(m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text().contains(mismatch),
-             qPrintable(m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text()));
+    QVERIFY2(m_rig->window->findChild<QLabel*>(QStringLiteral("labCheck"))->text().contains(mismatch),
+             qPrintable(m_rig->window->findChild<QLabel*>(QStringLiteral("labCheck"))->text()));
     QVERIFY(list()
                 ->table()
                 ->model()
@@ -528,13 +483,13 @@ void MainWindowBrowseTest::thePostcodeDictionaryChecksTheShownRecord() {
 }
 
 void MainWindowBrowseTest::aRecentListOpensAgainWithItsKind() {
-    const QString joint = m_dir->filePath(QStringLiteral("joint.csv"));
+    const QString joint = m_rig->dir.filePath(QStringLiteral("joint.csv"));
     QVERIFY(WriteAll(
         joint, QByteArray::fromStdString(EncodeCp932(U"\"山田太郎\",\"123-4567\",\"東京都\",\"\",\"\",\"花子\"\r\n"
                                                      U"\"佐藤一郎\",\"234-5678\",\"大阪府\",\"\",\"\",\"\"\r\n"))));
     QVERIFY(startWindow());
-    QVERIFY(!m_window->findChild<QMenu*>(QStringLiteral("menRecent"))->menuAction()->isEnabled());
-    m_host->expectOpen(Path(joint));
+    QVERIFY(!m_rig->window->findChild<QMenu*>(QStringLiteral("menRecent"))->menuAction()->isEnabled());
+    m_rig->host.expectOpen(Path(joint));
     action("menOpenRn")->trigger();
     openFixture("three_records.csv");
     const QString three = QDir::cleanPath(kFixtures + QStringLiteral("three_records.csv"));
@@ -544,36 +499,36 @@ void MainWindowBrowseTest::aRecentListOpensAgainWithItsKind() {
 
     // Kept across a restart, and opened without the dialog in the layout it was read in.
     restartWindow();
-    QCOMPARE(Q(m_state->settings.RecentFile[1]), QStringLiteral("個人連名\t") + joint);
+    QCOMPARE(Q(m_rig->state.settings.RecentFile[1]), QStringLiteral("個人連名\t") + joint);
     action("menRecent2")->trigger();
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人連名"));
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("個人連名"));
     QCOMPARE(panels(), (QStringList{"1", " 2", "0", "0"}));
-    QCOMPARE(Q(m_state->book.entry(0).Renmei), QStringLiteral("花子"));
+    QCOMPARE(Q(m_rig->state.book.entry(0).Renmei), QStringLiteral("花子"));
     QCOMPARE(action("menRecent1")->text(), QStringLiteral("&1 個人連名: ") + joint);
     QCOMPARE(action("menRecent2")->text(), QStringLiteral("&2 個人標準: ") + three);
 
     // Unsaved edits are asked about first, as by the open items; cancelling keeps the list shown.
-    m_state->book.SyuseiFlag = U"ON";
-    m_host->expectThreeButtons(kSaveEditsQuestion, 2);
+    m_rig->state.book.SyuseiFlag = U"ON";
+    m_rig->host.expectThreeButtons(kSaveEditsQuestion, 2);
     action("menRecent2")->trigger();
     QCOMPARE(panels(), (QStringList{"1", " 2", "0", "0"}));
-    m_state->book.SyuseiFlag = U"OFF";
+    m_rig->state.book.SyuseiFlag = U"OFF";
 }
 
 void MainWindowBrowseTest::aVanishedRecentListIsSaidAndRemoved() {
-    const QString gone = m_dir->filePath(QStringLiteral("gone.csv"));
+    const QString gone = m_rig->dir.filePath(QStringLiteral("gone.csv"));
     QVERIFY(QFile::copy(kFixtures + QStringLiteral("five_records.csv"), gone));
     QVERIFY(startWindow());
-    m_host->expectOpen(Path(gone));
+    m_rig->host.expectOpen(Path(gone));
     action("menOpenKj")->trigger();
     openFixture("three_records.csv");
     QVERIFY(QFile::remove(gone));
-    m_host->expectMessage(std::u32string(kRecentFileMissingMessage) + gone.toStdU32String());
+    m_rig->host.expectMessage(std::u32string(kRecentFileMissingMessage) + gone.toStdU32String());
     action("menRecent2")->trigger();
     // The list shown stays; the menu and the settings forget the file.
     QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
     QVERIFY(!action("menRecent2"));
-    QCOMPARE(Q(m_state->settings.RecentFile[1]), QString());
+    QCOMPARE(Q(m_rig->state.settings.RecentFile[1]), QString());
 }
 
 // The window enlarged with the list open and a search typed, as a user sees it; written into the folder
@@ -585,9 +540,9 @@ void MainWindowBrowseTest::screenshotEnlargedWithTheList() {
     resizeClient(QSize(960, 540));
     list()->searchBox()->setText(QStringLiteral("ﾔﾏﾀﾞ"));
     list()->table()->clearSelection();
-    m_window->goToRecordIndex(74);
-    const QPixmap shot = m_window->grab();
-    QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
+    m_rig->window->goToRecordIndex(74);
+    const QPixmap shot = m_rig->window->grab();
+    QCOMPARE(shot.size(), m_rig->window->size() * shot.devicePixelRatio());
     const QString folder = qEnvironmentVariable("VARNEL_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         QVERIFY(WithCommonColours(shot.toImage()).save(folder + QStringLiteral("/main-window-list.png"), "PNG", 0));

@@ -9,8 +9,8 @@
 #include "data/address_file.h"
 #include "draw/font_map.h"
 #include "settings/settings_file.h"
+#include "support/main_window_rig.h"
 #include "support/qt_text.h"
-#include "support/scripted_host.h"
 #include "text/codec.h"
 #include "ui/window_geometry.h"
 
@@ -40,7 +40,7 @@
 #include <sys/stat.h>
 
 using namespace varnel;
-using varnel::testing::ScriptedHost;
+using varnel::testing::MainWindowRig;
 
 namespace {
 
@@ -49,15 +49,11 @@ const QString kFixtures = QStringLiteral(VARNEL_FIXTURES "/app/");
 using varnel::testing::Path;
 
 using varnel::testing::Q;
+using varnel::testing::WriteAll;
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Settings bytes as the program writes them, with the window position given.
@@ -117,29 +113,15 @@ private slots:
 
 private:
     // Creates the window and runs its start-up; the settings file lives in the test's folder.
-    bool startWindow(PrintTarget* target = nullptr);
-    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QString panel(const char* name) const { return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-    QStringList panels() const {
-        return {panel("txtNowCount"), panel("txtRecordCount"), panel("txtPrintCount"), panel("txtSkipCount")};
-    }
-    void click(const char* button) {
-        QTest::mouseClick(m_window->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-    }
-    void openFixture(const char* name) {
-        m_host->expectOpen(Path(kFixtures + QString::fromLatin1(name)));
-        action("menOpenKj")->trigger();
-    }
+    bool startWindow() { return m_rig->start(); }
+    QAction* action(const char* name) const { return m_rig->action(name); }
+    QStringList panels() const { return m_rig->panels(); }
+    void click(const char* button) { QTest::mouseClick(m_rig->button(button), Qt::LeftButton); }
+    void openFixture(const char* name) { m_rig->openFixture(name); }
     // Runs `check` on the modal window that `trigger` opens, then closes it; true when one opened.
     bool onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& check);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_settingsPath;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<DesktopPrintTarget> m_target;
-    std::unique_ptr<MainWindow> m_window;
-    QStringList m_unexpected;
+    std::unique_ptr<MainWindowRig> m_rig;
 };
 
 void MainWindowTest::initTestCase() {
@@ -147,42 +129,14 @@ void MainWindowTest::initTestCase() {
 }
 
 void MainWindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_settingsPath = m_dir->filePath(QStringLiteral("varnel32.ini"));
-    m_state = std::make_unique<ProgramState>();
-    m_unexpected.clear();
-    m_host = std::make_unique<ScriptedHost>(
-        [this](const std::string& what) { m_unexpected << QString::fromStdString(what); });
-    m_target = std::make_unique<DesktopPrintTarget>(*m_host, m_dir->filePath(QStringLiteral("pdfs")), true);
+    m_rig = std::make_unique<MainWindowRig>();
+    QVERIFY(m_rig->dir.isValid());
 }
 
 void MainWindowTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-    const std::vector<std::string> left = m_host->unanswered();
-    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
-    m_target.reset();
-    m_host.reset();
-    m_state.reset();
-    m_dir.reset();
-}
-
-bool MainWindowTest::startWindow(PrintTarget* target) {
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, target ? *target : *m_target, Path(m_settingsPath));
-    const bool started = m_window->startUp();
-    // Lists are opened where the fixtures lie, and a record beside them would be written into the source
-    // tree; the sent/received record is tested in folders of its own.
-    m_state->settings.Sousin.clear();
-    if (started) {
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
-    }
-    return false;
+    const QString problems = m_rig->finish();
+    m_rig.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 bool MainWindowTest::onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& check) {
@@ -201,16 +155,16 @@ bool MainWindowTest::onModal(const std::function<void()>& trigger, const std::fu
 
 void MainWindowTest::captionFontAndSize() {
     QVERIFY(startWindow());
-    QCOMPARE(m_window->objectName(), QStringLiteral("frmVARNEL"));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("ヴァーネル－３２"));
+    QCOMPARE(m_rig->window->objectName(), QStringLiteral("frmVARNEL"));
+    QCOMPARE(m_rig->window->windowTitle(), QStringLiteral("ヴァーネル－３２"));
     // ＭＳ Ｐゴシック, as the font map puts it here: named by the installed face, so Qt never looks for the other.
-    QCOMPARE(m_window->font().family(), InstalledCardFamilies(QStringLiteral("ＭＳ Ｐゴシック")).value(0));
-    QCOMPARE(QFontInfo(m_window->font()).family(), QStringLiteral("IPAPGothic"));
-    QCOMPARE(m_window->font().pointSizeF(), 10.2);
+    QCOMPARE(m_rig->window->font().family(), InstalledCardFamilies(QStringLiteral("ＭＳ Ｐゴシック")).value(0));
+    QCOMPARE(QFontInfo(m_rig->window->font()).family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(m_rig->window->font().pointSizeF(), 10.2);
     // The card and the controls as designed, and under them the check's status line of 20 pixels.
-    QCOMPARE(m_window->centralWidget()->size(), QSize(366, 386 + 20));
-    QCOMPARE(m_window->height(), 386 + 20 + m_window->menuBar()->height());
-    auto* picture = m_window->findChild<QWidget*>(QStringLiteral("picPostcard"));
+    QCOMPARE(m_rig->window->centralWidget()->size(), QSize(366, 386 + 20));
+    QCOMPARE(m_rig->window->height(), 386 + 20 + m_rig->window->menuBar()->height());
+    auto* picture = m_rig->window->findChild<QWidget*>(QStringLiteral("picPostcard"));
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), QRect(0, 0, 270, 386));
 }
@@ -237,10 +191,10 @@ void MainWindowTest::controlsStandWhereTheyWereDesigned() {
     QFETCH(QRect, place);
     QFETCH(QString, text);
     QVERIFY(startWindow());
-    QWidget* control = m_window->findChild<QWidget*>(name);
+    QWidget* control = m_rig->window->findChild<QWidget*>(name);
     QVERIFY(control);
     const bool inFrame = qobject_cast<QGroupBox*>(control->parentWidget());
-    const QRect inWindow(control->mapTo(m_window->centralWidget(), QPoint(0, 0)), control->size());
+    const QRect inWindow(control->mapTo(m_rig->window->centralWidget(), QPoint(0, 0)), control->size());
     QCOMPARE(inFrame ? control->geometry() : inWindow, place);
     if (auto* frame = qobject_cast<QGroupBox*>(control))
         QCOMPARE(frame->title(), text);
@@ -282,9 +236,9 @@ void MainWindowTest::menuCaptions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QVERIFY(startWindow());
-    if (auto* menu = m_window->findChild<QMenu*>(name)) {
+    if (auto* menu = m_rig->window->findChild<QMenu*>(name)) {
         QCOMPARE(menu->title(), caption);
-        QVERIFY(m_window->menuBar()->actions().contains(menu->menuAction()));
+        QVERIFY(m_rig->window->menuBar()->actions().contains(menu->menuAction()));
     } else {
         QAction* item = action(qPrintable(name));
         QVERIFY2(item, qPrintable(name));
@@ -297,12 +251,12 @@ void MainWindowTest::menuCaptions() {
 void MainWindowTest::fileMenuOrderWithSeparators() {
     QVERIFY(startWindow());
     QStringList order;
-    for (QAction* a : m_window->findChild<QMenu*>(QStringLiteral("menFile"))->actions())
+    for (QAction* a : m_rig->window->findChild<QMenu*>(QStringLiteral("menFile"))->actions())
         order << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(order, (QStringList{"menOpenKj", "menOpenRn", "menOpenTs", "-", "menInport", "menInportst", "menSetsumei",
                                  "menConvert", "-", "menCheck", "-", "menRecent", "-", "menEnd"}));
     QStringList bar;
-    for (QAction* a : m_window->menuBar()->actions())
+    for (QAction* a : m_rig->window->menuBar()->actions())
         bar << a->menu()->objectName();
     QCOMPARE(bar, (QStringList{"menFile", "menEdit", "menOptions", "menExtention", "menHelp"}));
 }
@@ -312,29 +266,29 @@ void MainWindowTest::atStartThePanelsAreEmpty() {
     QCOMPARE(panels(), (QStringList{"", "", "", ""}));
     // Created at start from the defaults, with the place the window had then: the designed one.
     Settings created;
-    QCOMPARE(int(ReadSettings(created, Path(m_settingsPath)).status), int(SettingsLoad::Loaded));
+    QCOMPARE(int(ReadSettings(created, Path(m_rig->settingsFile)).status), int(SettingsLoad::Loaded));
     QCOMPARE(Q(created.WinTop), QStringLiteral("1320"));
     QCOMPARE(Q(created.WinLeft), QStringLiteral("2415"));
-    QCOMPARE(m_window->pos(), QPoint(161, 88));
+    QCOMPARE(m_rig->window->pos(), QPoint(161, 88));
 }
 
 void MainWindowTest::whatWaitsForTheFirstFrameRunsAfterItInOrder() {
-    m_window = std::make_unique<MainWindow>(*m_state, *m_host, *m_target, Path(m_settingsPath));
-    QVERIFY(m_window->startUp());
+    m_rig->create();
+    QVERIFY(m_rig->window->startUp());
     QStringList ran;
     bool listMade = false;
     // The record list is made after the frame too; its panel is a child of the window once made.
-    m_window->afterFirstPaint([&] {
+    m_rig->window->afterFirstPaint([&] {
         ran << QStringLiteral("first");
-        listMade = m_window->findChild<QWidget*>(QStringLiteral("fraRecordList")) != nullptr;
+        listMade = m_rig->window->findChild<QWidget*>(QStringLiteral("fraRecordList")) != nullptr;
     });
-    m_window->afterFirstPaint([&] { ran << QStringLiteral("second"); });
+    m_rig->window->afterFirstPaint([&] { ran << QStringLiteral("second"); });
     QCoreApplication::processEvents();
     QVERIFY(ran.isEmpty());
-    m_window->show();
+    m_rig->window->show();
     QTRY_COMPARE(ran, (QStringList{"first", "second"}));
     QVERIFY(listMade);
-    m_window->afterFirstPaint([&] { ran << QStringLiteral("later"); });
+    m_rig->window->afterFirstPaint([&] { ran << QStringLiteral("later"); });
     QTRY_COMPARE(ran, (QStringList{"first", "second", "later"}));
 }
 
@@ -347,22 +301,22 @@ void MainWindowTest::countersAfterOpeningAFixture() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
     QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人標準"));
-    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("山"));
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("個人標準"));
+    QCOMPARE(Q(m_rig->state.preview.cell(CellGroup::Name, 0).caption), QStringLiteral("山"));
 }
 
 void MainWindowTest::printSkipAndBackFollowOnThePanels() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(m_rig->dir.filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     click("comPrint");
     QCOMPARE(panels(), (QStringList{" 2", " 3", " 1", "0"}));
     click("comSkip");
     QCOMPARE(panels(), (QStringList{" 3", " 3", " 1", " 1"}));
     click("comBack");
     QCOMPARE(panels(), (QStringList{" 2", " 3", " 1", " 1"}));
-    QCOMPARE(Q(m_state->preview.cell(CellGroup::Name, 0).caption), QStringLiteral("佐"));
-    m_host->expectMessage(kFirstRecordMessage);
+    QCOMPARE(Q(m_rig->state.preview.cell(CellGroup::Name, 0).caption), QStringLiteral("佐"));
+    m_rig->host.expectMessage(kFirstRecordMessage);
     click("comBack");
     click("comBack");
     QCOMPARE(panels(), (QStringList{" 1", " 3", " 1", " 1"}));
@@ -371,13 +325,13 @@ void MainWindowTest::printSkipAndBackFollowOnThePanels() {
 void MainWindowTest::aReadErrorKeepsTheListShown() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectOpen(Path(kFixtures + QStringLiteral("items_run_out_in_record.csv")));
-    m_host->expectThreeButtons(U"この一覧は１行に５項目で、「個人標準」の形です。", 1);
-    m_host->expectMessage(ReadErrorMessage(kAddrEndOfFileInRecord));
+    m_rig->host.expectOpen(Path(kFixtures + QStringLiteral("items_run_out_in_record.csv")));
+    m_rig->host.expectThreeButtons(U"この一覧は１行に５項目で、「個人標準」の形です。", 1);
+    m_rig->host.expectMessage(ReadErrorMessage(kAddrEndOfFileInRecord));
     action("menOpenRn")->trigger();
-    QVERIFY(m_window->isVisible());
+    QVERIFY(m_rig->window->isVisible());
     QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("個人標準"));
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("個人標準"));
 }
 
 void MainWindowTest::closingWritesTheSettingsWithThePosition_data() {
@@ -389,31 +343,31 @@ void MainWindowTest::closingWritesTheSettingsWithThePosition_data() {
 void MainWindowTest::closingWritesTheSettingsWithThePosition() {
     QFETCH(bool, byMenu);
     QVERIFY(startWindow());
-    m_window->move(150, 75);
-    QCOMPARE(m_window->pos(), QPoint(150, 75));
+    m_rig->window->move(150, 75);
+    QCOMPARE(m_rig->window->pos(), QPoint(150, 75));
     if (byMenu)
         action("menEnd")->trigger();
     else
-        m_window->close();
-    QVERIFY(!m_window->isVisible());
+        m_rig->window->close();
+    QVERIFY(!m_rig->window->isVisible());
     Settings read;
-    QCOMPARE(int(ReadSettings(read, Path(m_settingsPath)).status), int(SettingsLoad::Loaded));
+    QCOMPARE(int(ReadSettings(read, Path(m_rig->settingsFile)).status), int(SettingsLoad::Loaded));
     QCOMPARE(Q(read.WinTop), QStringLiteral("1125"));
     QCOMPARE(Q(read.WinLeft), QStringLiteral("2250"));
     QCOMPARE(Q(read.IniVersion), QStringLiteral("0.30"));
 }
 
 void MainWindowTest::theStoredPositionIsUsed() {
-    QVERIFY(WriteAll(m_settingsPath, SettingsWithPosition("1500", "3000")));
+    QVERIFY(WriteAll(m_rig->settingsFile, SettingsWithPosition("1500", "3000")));
     QVERIFY(startWindow());
-    QCOMPARE(m_window->pos(), QPoint(200, 100));
+    QCOMPARE(m_rig->window->pos(), QPoint(200, 100));
 }
 
 void MainWindowTest::aPositionOffEveryScreenIsCentred() {
-    QVERIFY(WriteAll(m_settingsPath, SettingsWithPosition("-90000", "150000")));
+    QVERIFY(WriteAll(m_rig->settingsFile, SettingsWithPosition("-90000", "150000")));
     QVERIFY(startWindow());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = m_rig->window->frameGeometry();
     QVERIFY(screen.contains(frame));
     // Centred before the window manager added its frame, which may move the centre by its width.
     QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 4);
@@ -443,38 +397,38 @@ void MainWindowTest::keptOnScreen() {
 }
 
 void MainWindowTest::aSettingsFileThatIsAPipeEndsWithoutWaitingOrWriting() {
-    QVERIFY(::mkfifo(QFile::encodeName(m_settingsPath).constData(), 0644) == 0);
-    m_host->expectMessage(SettingsErrorMessage(kSettingsCannotRead));
+    QVERIFY(::mkfifo(QFile::encodeName(m_rig->settingsFile).constData(), 0644) == 0);
+    m_rig->host.expectMessage(SettingsErrorMessage(kSettingsCannotRead));
     QVERIFY(!startWindow());
-    m_window->close();
+    m_rig->window->close();
     struct stat st {};
-    QVERIFY(::lstat(QFile::encodeName(m_settingsPath).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    QVERIFY(::lstat(QFile::encodeName(m_rig->settingsFile).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void MainWindowTest::aShortSettingsFileEndsWithoutWritingIt() {
     const QByteArray shortFile("\"0.30\",\"\",\"\",\"1320\",\"2412\"\r\n");
-    QVERIFY(WriteAll(m_settingsPath, shortFile));
-    m_host->expectMessage(SettingsErrorMessage(kSettingsShortFile));
+    QVERIFY(WriteAll(m_rig->settingsFile, shortFile));
+    m_rig->host.expectMessage(SettingsErrorMessage(kSettingsShortFile));
     QVERIFY(!startWindow());
-    m_window->close();
-    QCOMPARE(ReadAll(m_settingsPath), shortFile);
+    m_rig->window->close();
+    QCOMPARE(ReadAll(m_rig->settingsFile), shortFile);
 }
 
 void MainWindowTest::aSettingsFileThatCannotBeCreatedStillStarts() {
-    m_settingsPath = m_dir->filePath(QStringLiteral("no-such-folder/varnel32.ini"));
-    m_host->expectMessage(SettingsErrorMessage(kSettingsCannotWrite));
+    m_rig->settingsFile = m_rig->dir.filePath(QStringLiteral("no-such-folder/varnel32.ini"));
+    m_rig->host.expectMessage(SettingsErrorMessage(kSettingsCannotWrite));
     QVERIFY(startWindow());
-    QCOMPARE(Q(m_state->settings.FontName[1]), QStringLiteral("ＭＳ 明朝"));
+    QCOMPARE(Q(m_rig->state.settings.FontName[1]), QStringLiteral("ＭＳ 明朝"));
     // The exit says nothing more: the user has been told at start.
-    m_window->close();
-    QVERIFY(!QFile::exists(m_settingsPath));
+    m_rig->window->close();
+    QVERIFY(!QFile::exists(m_rig->settingsFile));
 }
 
 void MainWindowTest::printWritesNumberedPdfFiles() {
-    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    const QString folder = m_rig->dir.filePath(QStringLiteral("pdfs"));
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001.pdf")));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001.pdf")));
     click("comPrint");
     QVERIFY(QFile::exists(folder + QStringLiteral("/card-0001.pdf")));
     QVERIFY(ReadAll(folder + QStringLiteral("/card-0001.pdf")).startsWith("%PDF"));
@@ -487,25 +441,25 @@ void MainWindowTest::thePanelsAreRightWhileAMessageShows() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
     QList<QStringList> seen;
-    m_host->whileShown = [&] { seen << panels(); };
-    m_host->expectMessage(PdfCardWrittenMessage(m_dir->filePath(QStringLiteral("pdfs/card-0001.pdf"))));
+    m_rig->host.whileShown = [&] { seen << panels(); };
+    m_rig->host.expectMessage(PdfCardWrittenMessage(m_rig->dir.filePath(QStringLiteral("pdfs/card-0001.pdf"))));
     click("comPrint");
     click("comPrint");
-    m_host->expectMessage(kLastRecordPrintedMessage);
+    m_rig->host.expectMessage(kLastRecordPrintedMessage);
     click("comPrint");
-    m_host->expectMessage(kLastRecordMessage);
+    m_rig->host.expectMessage(kLastRecordMessage);
     click("comSkip");
     QCOMPARE(seen, (QList<QStringList>{{"1", " 3", "0", "0"}, {" 3", " 3", " 3", "0"}, {" 3", " 3", " 3", "0"}}));
 }
 
 void MainWindowTest::printContinuesAfterTheHighestPdfThere() {
-    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    const QString folder = m_rig->dir.filePath(QStringLiteral("pdfs"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(WriteAll(folder + QStringLiteral("/card-0007.pdf"), "%PDF-1.4 earlier\n"));
     QVERIFY(WriteAll(folder + QStringLiteral("/card-0003.pdf"), "%PDF-1.4 earlier\n"));
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0008.pdf")));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0008.pdf")));
     click("comPrint");
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0003.pdf", "card-0007.pdf", "card-0008.pdf"}));
     QCOMPARE(ReadAll(folder + QStringLiteral("/card-0007.pdf")), QByteArray("%PDF-1.4 earlier\n"));
@@ -537,7 +491,6 @@ void MainWindowTest::aboutBoxOpensModally() {
     QCOMPARE(version, QStringLiteral("Version " VARNEL_VERSION));
 }
 
-// The window with a record, as a user sees it; written to VARNEL_SCREENSHOT when that names a file.
 void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
@@ -549,10 +502,10 @@ void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
                         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton);
                     }));
     QCOMPARE(opened, QStringLiteral("frmKaniRenmei"));
-    QVERIFY(m_state->book.simpleJointNamePending());
+    QVERIFY(m_rig->state.book.simpleJointNamePending());
 
-    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
-    m_host->expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001-0003.pdf")));
+    const QString folder = m_rig->dir.filePath(QStringLiteral("pdfs"));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(folder + QStringLiteral("/card-0001-0003.pdf")));
     QVERIFY(onModal([this] { action("menRenzoku")->trigger(); },
                     [&](QWidget* w) {
                         opened = w->objectName();
@@ -561,36 +514,36 @@ void MainWindowTest::jointNameAndRangeFromTheExtensionsMenu() {
     QCOMPARE(opened, QStringLiteral("frmRenzoku"));
     QCOMPARE(panels(), (QStringList{" 3", " 3", " 3", "0"}));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"card-0001-0003.pdf"});
-    QVERIFY(!m_state->book.simpleJointNamePending());
+    QVERIFY(!m_rig->state.book.simpleJointNamePending());
 }
 
 // A hundred cards without a printer: one PDF of a hundred pages, no notice over the run, and the line under
 // the card says what was printed until the next step.
 void MainWindowTest::aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt() {
     QVERIFY(startWindow());
-    const QString list = m_dir->filePath(QStringLiteral("hundred.csv"));
+    const QString list = m_rig->dir.filePath(QStringLiteral("hundred.csv"));
     QByteArray records;
     for (int i = 1; i <= 100; ++i)
         records += "\"Name" + QByteArray::number(i) + "\",\"100-0001\",\"Tokyo\",\"\",\"\"\r\n";
     QVERIFY(WriteAll(list, records));
-    m_host->expectOpen(Path(list));
+    m_rig->host.expectOpen(Path(list));
     action("menOpenKj")->trigger();
-    QCOMPARE(m_state->book.RecordCount.value(), 100);
+    QCOMPARE(m_rig->state.book.RecordCount.value(), 100);
 
-    const QString folder = m_dir->filePath(QStringLiteral("pdfs"));
+    const QString folder = m_rig->dir.filePath(QStringLiteral("pdfs"));
     const QString pdf = folder + QStringLiteral("/card-0001-0100.pdf");
-    m_host->expectMessage(PdfCardWrittenMessage(pdf));
+    m_rig->host.expectMessage(PdfCardWrittenMessage(pdf));
     QStringList whileNoticeShown;
-    m_host->whileShown = [&] {
+    m_rig->host.whileShown = [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() != QLatin1String("frmVARNEL"))
                 whileNoticeShown << w->objectName();
-        whileNoticeShown << Q(m_state->book.PrintCount.panelText());
+        whileNoticeShown << Q(m_rig->state.book.PrintCount.panelText());
     };
     QVERIFY(onModal(
         [this] { action("menRenzoku")->trigger(); },
         [&](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("comOK")), Qt::LeftButton); }));
-    m_host->whileShown = nullptr;
+    m_rig->host.whileShown = nullptr;
     // The notice came once the run and its progress were over.
     QCOMPARE(whileNoticeShown, QStringList{QStringLiteral(" 100")});
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"card-0001-0100.pdf"});
@@ -600,13 +553,13 @@ void MainWindowTest::aRangeWithoutAPrinterIsOnePdfAndNothingStopsIt() {
     QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+100\\n")),
              "one page per card");
     QCOMPARE(panels(), (QStringList{" 100", " 100", " 100", "0"}));
-    const auto statusLine = [this] { return m_window->findChild<QLabel*>(QStringLiteral("labCheck"))->text(); };
+    const auto statusLine = [this] { return m_rig->window->findChild<QLabel*>(QStringLiteral("labCheck"))->text(); };
     QVERIFY2(statusLine().startsWith(QStringLiteral("連続印刷：100枚印刷しました（1～100）")),
              qPrintable(statusLine()));
 
     // Print after the range prints the last card again, as a choice the line has told about; then the line
     // speaks of the record again.
-    m_host->expectMessage(kLastRecordPrintedMessage);
+    m_rig->host.expectMessage(kLastRecordPrintedMessage);
     click("comPrint");
     QVERIFY2(!statusLine().contains(QStringLiteral("連続印刷")), qPrintable(statusLine()));
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"card-0001-0100.pdf", "card-0101.pdf"}));
@@ -632,16 +585,16 @@ void MainWindowTest::aDialogsOkWritesTheSettingsForTheCommandLine() {
                             w->findChild<QAbstractButton*>(QStringLiteral("optKeisyou(3)"))->setChecked(true);
                         } else {
                             w->findChild<QAbstractButton*>(QStringLiteral("chkInportHeader"))->setChecked(true);
-                            m_host->expectMessage(U"注意！　インポートの設定はされていません．");
+                            m_rig->host.expectMessage(U"注意！　インポートの設定はされていません．");
                         }
                         QTest::mouseClick(
                             w->findChild<QAbstractButton*>(ok ? QStringLiteral("comOK") : QStringLiteral("comCancel")),
                             Qt::LeftButton);
                     }));
-    QVERIFY(m_window->isVisible());
+    QVERIFY(m_rig->window->isVisible());
     Settings read;
     SetDefaultSettings(read, 0, 0);
-    QVERIFY(ReadSettings(read, Path(m_settingsPath)).status != SettingsLoad::Failed);
+    QVERIFY(ReadSettings(read, Path(m_rig->settingsFile)).status != SettingsLoad::Failed);
     if (item == QLatin1String("menPropaty"))
         QCOMPARE(Q(read.Keisyou), ok ? QStringLiteral("3") : QStringLiteral("0"));
     else
@@ -651,7 +604,7 @@ void MainWindowTest::aDialogsOkWritesTheSettingsForTheCommandLine() {
 void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
     QVERIFY(startWindow());
     const std::string exported = Path(kFixtures + QStringLiteral("spreadsheet_export_bom_header.csv"));
-    m_host->expectMessage(kImportSettingsMessage);
+    m_rig->host.expectMessage(kImportSettingsMessage);
     action("menInport")->trigger();
 
     QString opened;
@@ -662,18 +615,18 @@ void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
                             QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(name)),
                                               Qt::LeftButton);
                         };
-                        m_host->expectOpen(exported);
+                        m_rig->host.expectOpen(exported);
                         press("comMihon");
                         press("comMidasi");
                         QVERIFY(w->findChild<QAbstractButton*>(QStringLiteral("chkInportHeader"))->isChecked());
                         press("comOK");
                     }));
     QCOMPARE(opened, QStringLiteral("frmInport"));
-    QCOMPARE(Q(m_state->settings.InportHeader), QStringLiteral("Y"));
+    QCOMPARE(Q(m_rig->state.settings.InportHeader), QStringLiteral("Y"));
 
-    m_host->expectOpen(exported);
+    m_rig->host.expectOpen(exported);
     action("menInport")->trigger();
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("インポート"));
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("インポート"));
     QCOMPARE(panels(), (QStringList{"1", " 3", "0", "0"}));
     struct Expected {
         const char* name;
@@ -687,7 +640,7 @@ void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
                              {"鈴木　一", "530-0001", "梅田ビル３Ｆ", "鈴木商事株式会社", ""},
                              {"佐藤花子", "460-0002", "", "", ""}};
     for (int i = 0; i < 3; ++i) {
-        const AddressRecord& r = m_state->book.entry(i);
+        const AddressRecord& r = m_rig->state.book.entry(i);
         QCOMPARE(Q(r.Name), QString::fromUtf8(rows[i].name));
         QCOMPARE(Q(r.PostNo), QString::fromUtf8(rows[i].postNo));
         QCOMPARE(Q(r.Addr3), QString::fromUtf8(rows[i].addr3));
@@ -696,10 +649,10 @@ void MainWindowTest::aSpreadsheetExportSetUpFromItsHeaderAndImported() {
     }
 
     // The mapping and the header line reach the settings file at exit.
-    m_window->close();
+    m_rig->window->close();
     Settings reread;
     SetDefaultSettings(reread, 0, 0);
-    QCOMPARE(ReadSettings(reread, Path(m_settingsPath)).status, SettingsLoad::Loaded);
+    QCOMPARE(ReadSettings(reread, Path(m_rig->settingsFile)).status, SettingsLoad::Loaded);
     QCOMPARE(Q(reread.InportCols[8]), QStringLiteral(" 2"));
     QCOMPARE(Q(reread.InportHeader), QStringLiteral("Y"));
 }
@@ -733,12 +686,13 @@ void MainWindowTest::anExportOpenedAsKojinLeadsToTheImportSettings() {
     QFETCH(int, records);
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    m_host->expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/exports/google_contacts.csv")));
-    m_host->expectThreeButtons(U"この一覧は１行に３０項目で、「個人標準」（５項目）の形ではありません。"
-                               U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
-                               answer);
+    m_rig->host.expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/exports/google_contacts.csv")));
+    m_rig->host.expectThreeButtons(
+        U"この一覧は１行に３０項目で、「個人標準」（５項目）の形ではありません。"
+        U"ほかのプログラムの書き出した一覧なら、インポートの設定で項目を決めて開いてください。",
+        answer);
     if (answer == 1)
-        m_host->expectQuestion(kHeaderRowQuestion, false);
+        m_rig->host.expectQuestion(kHeaderRowQuestion, false);
     QStringList shown;
     const bool opened = onModal([this] { action("menOpenKj")->trigger(); },
                                 [&](QWidget* w) {
@@ -751,17 +705,17 @@ void MainWindowTest::anExportOpenedAsKojinLeadsToTheImportSettings() {
     QCOMPARE(opened, !inport.isEmpty());
     if (opened)
         QCOMPARE(shown, (QStringList{"frmInport", " 3", " 27+25+24", " 1"}));
-    QCOMPARE(Q(m_state->book.FileKind), kind);
-    QCOMPARE(Q(m_state->book.entry(0).Name), firstName);
-    QCOMPARE(m_state->book.RecordCount.value(), records);
-    QCOMPARE(Q(m_state->settings.InportHeader), QString::fromUtf8(inport == QLatin1String("comOK") ? "Y" : ""));
+    QCOMPARE(Q(m_rig->state.book.FileKind), kind);
+    QCOMPARE(Q(m_rig->state.book.entry(0).Name), firstName);
+    QCOMPARE(m_rig->state.book.RecordCount.value(), records);
+    QCOMPARE(Q(m_rig->state.settings.InportHeader), QString::fromUtf8(inport == QLatin1String("comOK") ? "Y" : ""));
 }
 
 // A workbook has no layout: opened with 開く「個人標準」, the import settings open on its first sheet at once,
 // set up from its header row, and their ＯＫ reads it.
 void MainWindowTest::aWorkbookOpensThroughTheImportSettings() {
     QVERIFY(startWindow());
-    m_host->expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/workbooks/workbook.xlsx")));
+    m_rig->host.expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/data/workbooks/workbook.xlsx")));
     QStringList shown;
     const bool opened =
         onModal([this] { action("menOpenKj")->trigger(); },
@@ -779,17 +733,18 @@ void MainWindowTest::aWorkbookOpensThroughTheImportSettings() {
                 });
     QVERIFY(opened);
     QCOMPARE(shown, (QStringList{"frmInport", "600042", " 1", " 2", " 3", " 4"}));
-    QCOMPARE(Q(m_state->book.FileKind), QStringLiteral("インポート"));
-    QCOMPARE(m_state->book.RecordCount.value(), 3);
-    QCOMPARE(Q(m_state->book.entry(1).Name), QStringLiteral("佐藤花子"));
-    QCOMPARE(Q(m_state->book.entry(1).PostNo), QStringLiteral("060-0042"));
+    QCOMPARE(Q(m_rig->state.book.FileKind), QStringLiteral("インポート"));
+    QCOMPARE(m_rig->state.book.RecordCount.value(), 3);
+    QCOMPARE(Q(m_rig->state.book.entry(1).Name), QStringLiteral("佐藤花子"));
+    QCOMPARE(Q(m_rig->state.book.entry(1).PostNo), QStringLiteral("060-0042"));
 }
 
+// The window with a record, as a user sees it; written to VARNEL_SCREENSHOT when that names a file.
 void MainWindowTest::screenshotWithARecord() {
     QVERIFY(startWindow());
     openFixture("three_records.csv");
-    const QPixmap shot = m_window->grab();
-    QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
+    const QPixmap shot = m_rig->window->grab();
+    QCOMPARE(shot.size(), m_rig->window->size() * shot.devicePixelRatio());
     const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
     if (!target.isEmpty())
         QVERIFY(shot.save(QString::fromLocal8Bit(target)));

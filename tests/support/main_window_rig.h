@@ -5,10 +5,15 @@
 #include "app/main_window.h"
 #include "app/print_targets.h"
 #include "app/program_state.h"
+#include "support/qt_text.h"
 #include "support/scripted_host.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,9 +22,15 @@
 
 namespace varnel::testing {
 
+inline bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 struct MainWindowRig {
     MainWindowRig()
-        : host([this](const std::string& what) { unexpected << QString::fromStdString(what); }),
+        : settingsFile(dir.filePath(QStringLiteral("varnel32.ini"))),
+          host([this](const std::string& what) { unexpected << QString::fromStdString(what); }),
           target(host, dir.filePath(QStringLiteral("pdfs")), true) {}
     ~MainWindowRig() { close(); }
 
@@ -31,11 +42,11 @@ struct MainWindowRig {
             window->close();
     }
 
-    std::string settingsPath() const {
-        return QFile::encodeName(dir.filePath(QStringLiteral("varnel32.ini"))).toStdString();
-    }
+    std::string settingsPath() const { return Path(settingsFile); }
+    // The window made but not started, for tests of the start itself.
+    void create() { window = std::make_unique<MainWindow>(state, host, target, settingsPath()); }
     bool start() {
-        window = std::make_unique<MainWindow>(state, host, target, settingsPath());
+        create();
         if (!window->startUp())
             return false;
         // Lists are opened where the fixtures lie, and a record beside them would be written into the source
@@ -43,6 +54,13 @@ struct MainWindowRig {
         state.settings.Sousin.clear();
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
+    }
+    // Ends the program and starts it again from its settings file, with nothing kept in memory.
+    bool restart() {
+        window->close();
+        window.reset();
+        state = ProgramState();
+        return start();
     }
     // Closes everything; then what went otherwise than the script said, and what the script still waits for
     // (empty when nothing).
@@ -54,7 +72,21 @@ struct MainWindowRig {
         return all.join(QLatin1Char('\n'));
     }
 
+    QAction* action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QString panel(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    // The four counters under the card: now, records, printed, skipped.
+    QStringList panels() const {
+        return {panel("txtNowCount"), panel("txtRecordCount"), panel("txtPrintCount"), panel("txtSkipCount")};
+    }
+    // Opens a list of the window tests' fixtures as 個人標準, through the scripted file dialog.
+    void openFixture(const char* name) {
+        host.expectOpen(Path(QStringLiteral(VARNEL_FIXTURES "/app/") + QString::fromLatin1(name)));
+        action("menOpenKj")->trigger();
+    }
+
     QTemporaryDir dir;
+    QString settingsFile;
     ProgramState state;
     QStringList unexpected;
     ScriptedHost host;
