@@ -1,11 +1,13 @@
 // Finds the captions a window cuts: wrapped texts lower than they need, one-line texts and the captions of
-// check and option buttons narrower than they need, and such controls that stick out of their frame. Window
-// tests compare the list with an empty one, so a failure names every cut text.
+// check and option buttons narrower than they need, and such controls that stick out of their frame; and the
+// controls a user could not use as a window opens. Window tests compare the lists with empty ones, so a
+// failure names every cut text and every control out of reach.
 #pragma once
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
@@ -40,6 +42,31 @@ inline QStringList CutTexts(const QWidget& window) {
         }
     }
     return cut;
+}
+
+// Of the named controls, those a user could not use: missing, hidden, disabled, not wholly inside the window,
+// or a text box whose text is wider than the box.
+inline QStringList UnusableControls(const QWidget& window, const QStringList& names) {
+    QStringList unusable;
+    for (const QString& name : names) {
+        const auto* w = window.findChild<const QWidget*>(name);
+        if (!w)
+            unusable << name + QStringLiteral(": missing");
+        else if (!w->isVisibleTo(&window))
+            unusable << name + QStringLiteral(": hidden");
+        else if (!w->isEnabled())
+            unusable << name + QStringLiteral(": disabled");
+        else if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
+            unusable << name + QStringLiteral(": outside the window");
+        else if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
+            const int needed = box->fontMetrics().horizontalAdvance(box->text());
+            if (needed > box->contentsRect().width())
+                unusable
+                    << name +
+                           QStringLiteral(": %1 wide, its text needs %2").arg(box->contentsRect().width()).arg(needed);
+        }
+    }
+    return unusable;
 }
 
 } // namespace varnel::testing

@@ -64,7 +64,7 @@ private slots:
     void aSampleThatCannotBeReadSaysSo();
     void aVeryWideSampleShowsTheItemsANumberCanReach();
     void jointRowsTakeAnExportsHonorificsAndJointNames();
-    void screenshot();
+    void withAnExportsHeaderEverythingShows();
 
 private:
     void makeWindow() {
@@ -399,7 +399,6 @@ void ImportSettingsWindowTest::aVeryWideSampleShowsTheItemsANumberCanReach() {
     QCOMPARE(table->item(0, 999)->text(), QStringLiteral("1000"));
 }
 
-// VARNEL_SCREENSHOT names a PNG to keep the window's picture in.
 // The four rows of several joint names: filled from an export's header, stored by OK, shown again; the joint
 // names' honorifics take up to three items with "," between.
 void ImportSettingsWindowTest::jointRowsTakeAnExportsHonorificsAndJointNames() {
@@ -434,19 +433,26 @@ void ImportSettingsWindowTest::jointRowsTakeAnExportsHonorificsAndJointNames() {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
-void ImportSettingsWindowTest::screenshot() {
+// The window as the manual's picture shows it (tools/manual-screenshots), on an Excel 住所録: its address in
+// four columns joined, the headings no row uses said in full, the sample's first cell in view, and the
+// panels and buttons there to use.
+void ImportSettingsWindowTest::withAnExportsHeaderEverythingShows() {
     makeWindow();
-    // An Excel 住所録: its address in four columns joined, and the headings no row uses said.
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_host->expectOpen(std::string(VARNEL_FIXTURES) + "/data/exports/excel_address_book.csv");
     click("comMihon");
     click("comMidasi");
+    const QStringList cut = varnel::testing::CutTexts(*m_window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList unusable = varnel::testing::UnusableControls(
+        *m_window, {"grdMihon", "txtInport(0)", "txtInport(1)", "comMihon", "comMidasi", "comOK", "comCancel"});
+    QVERIFY2(unusable.isEmpty(), qPrintable(unusable.join(QLatin1Char('\n'))));
+    // The join is wider than its panel, which shows its first items and the whole of it on hovering.
+    QCOMPARE(m_window->txtInport(2)->toolTip(), QStringLiteral(" 5+6+7"));
+    auto* sample = m_window->findChild<QTableWidget*>(QStringLiteral("grdMihon"));
+    QVERIFY(sample->viewport()->rect().contains(sample->visualItemRect(sample->item(0, 0))));
     const QPixmap shot = m_window->grab();
-    QVERIFY(!shot.isNull());
-    const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
-    if (!target.isEmpty())
-        QVERIFY(shot.toImage()
-                    .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
-                    .save(QString::fromLocal8Bit(target)));
+    QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
 }
 
 QTEST_MAIN(ImportSettingsWindowTest)

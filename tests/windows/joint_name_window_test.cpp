@@ -6,6 +6,7 @@
 #include "draw/font_map.h"
 #include "support/print_run_rig.h"
 #include "support/qt_text.h"
+#include "support/texts_fit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +43,7 @@ private slots:
     void okWithoutAFileWaitsForTheFirstCard();
     void trailingSpacesDropLeadingStay();
 
-    void screenshot();
+    void asItOpensEverythingShows();
 
 private:
     void open() { m_rig->open(kFixtures + "eight_joint_records.csv", file_kind::Renmei); }
@@ -176,18 +177,19 @@ void JointNameWindowTest::trailingSpacesDropLeadingStay() {
     QCOMPARE(offered(), QStringLiteral("　　花子"));
 }
 
-// VARNEL_SCREENSHOT names a PNG to keep the window's picture in.
-void JointNameWindowTest::screenshot() {
+// The window as the manual's picture shows it (tools/manual-screenshots): both notes and the name typed
+// whole, and the box and buttons there to use.
+void JointNameWindowTest::asItOpensEverythingShows() {
     JointNameWindow window(m_rig->state.book, m_rig->run);
     window.txtKaniRenmei()->setText(QStringLiteral("　　花子"));
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList cut = varnel::testing::CutTexts(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList unusable = varnel::testing::UnusableControls(window, {"txtKaniRenmei", "comOK", "comCancel"});
+    QVERIFY2(unusable.isEmpty(), qPrintable(unusable.join(QLatin1Char('\n'))));
     const QPixmap shot = window.grab();
-    QVERIFY(!shot.isNull());
-    const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
-    if (!target.isEmpty())
-        QVERIFY(shot.toImage()
-                    .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
-                    .save(QString::fromLocal8Bit(target)));
+    QCOMPARE(shot.size(), window.size() * shot.devicePixelRatio());
 }
 
 QTEST_MAIN(JointNameWindowTest)

@@ -7,6 +7,7 @@
 #include "draw/font_map.h"
 #include "support/print_run_rig.h"
 #include "support/qt_text.h"
+#include "support/texts_fit.h"
 #include "text/codec.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ private slots:
     void cancelPrintsNothing();
     void opensWithTheLastRangeHeldToTheList();
 
-    void screenshot();
+    void asItOpensOnAListEverythingShows();
 
 private:
     void open(const char* fixture, std::u32string_view kind = file_kind::Renmei) {
@@ -302,18 +303,22 @@ void RangePrintWindowTest::cancelPrintsNothing() {
     QCOMPARE(counters(), (QStringList{"1", " 8", "0"}));
 }
 
-// VARNEL_SCREENSHOT names a PNG to keep the window's picture in.
-void RangePrintWindowTest::screenshot() {
+// The window as the manual's picture shows it (tools/manual-screenshots): every caption and both panels
+// whole, and the bars and buttons there to use.
+void RangePrintWindowTest::asItOpensOnAListEverythingShows() {
     open("eight_joint_records.csv");
     makeWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->scrRezokStart()->setValue(3);
+    QCOMPARE(text("txtRezokStart"), QStringLiteral(" 3"));
+    QCOMPARE(text("txtRezokEnd"), QStringLiteral(" 8"));
+    const QStringList cut = varnel::testing::CutTexts(*m_window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList unusable =
+        varnel::testing::UnusableControls(*m_window, {"scrRezokStart", "scrRezokEnd", "comOK", "comCancel"});
+    QVERIFY2(unusable.isEmpty(), qPrintable(unusable.join(QLatin1Char('\n'))));
     const QPixmap shot = m_window->grab();
-    QVERIFY(!shot.isNull());
-    const QByteArray target = qgetenv("VARNEL_SCREENSHOT");
-    if (!target.isEmpty())
-        QVERIFY(shot.toImage()
-                    .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
-                    .save(QString::fromLocal8Bit(target)));
+    QCOMPARE(shot.size(), m_window->size() * shot.devicePixelRatio());
 }
 
 QTEST_MAIN(RangePrintWindowTest)

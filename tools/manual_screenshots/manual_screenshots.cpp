@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
     ok &= ShotOfModal(window, "menRenzoku", out.filePath(QStringLiteral("range.png")), [](QWidget* w) {
         if (auto* start = w->findChild<QScrollBar*>(QStringLiteral("scrRezokStart")))
             start->setValue(2);
+    });
+    // Closed without ＯＫ, so no joint name is left pending on the list.
+    ok &= ShotOfModal(window, "memKaniRen", out.filePath(QStringLiteral("joint-name.png")), [](QWidget* w) {
+        if (auto* name = w->findChild<QLineEdit*>(QStringLiteral("txtKaniRenmei")))
+            name->setText(QStringLiteral("　　花子"));
     });
     return ok ? 0 : 1;
 }
