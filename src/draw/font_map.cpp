@@ -1,5 +1,7 @@
 #include "draw/font_map.h"
 
+#include "pdf/card_families.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -10,22 +12,21 @@ namespace varnel {
 
 namespace {
 
-const QStringList& MinchoFallbacks() {
-    static const QStringList faces = {"IPAMincho", "IPA明朝", "Noto Serif CJK JP", "IPAPMincho", "Noto Sans CJK JP"};
-    return faces;
+QStringList ToQt(const std::vector<std::u32string>& names) {
+    QStringList list;
+    for (const std::u32string& name : names)
+        list.append(QString::fromStdU32String(name));
+    return list;
 }
 
-const QStringList& GothicFallbacks() {
-    static const QStringList faces = {"IPAGothic", "IPAゴシック", "Noto Sans CJK JP", "Noto Sans Mono CJK JP",
-                                      "IPAPGothic"};
-    return faces;
+QStringList FallbacksFor(const QString& face) {
+    return ToQt(JapaneseFallbackFaces(IsGothicFace(face)));
 }
 
 } // namespace
 
 bool IsGothicFace(const QString& face) {
-    return face.contains(QStringLiteral("ゴシック")) || face.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive) ||
-           face.contains(QStringLiteral("Sans"), Qt::CaseInsensitive) || face.contains(QStringLiteral("ｺﾞｼｯｸ"));
+    return IsGothicFace(std::u32string_view(face.toStdU32String()));
 }
 
 void InstallJapaneseFontSubstitutes() {
@@ -34,21 +35,11 @@ void InstallJapaneseFontSubstitutes() {
         return;
     done = true;
     const QStringList families = QFontDatabase::families();
-    auto install = [&](const QString& name, QStringList substitutes) {
-        if (families.contains(name))
-            return; // the real face is here
-        QFont::insertSubstitutions(name, substitutes);
-    };
-    const QStringList pMincho = QStringList{"IPAPMincho", "IPA P明朝"} + MinchoFallbacks();
-    const QStringList pGothic = QStringList{"IPAPGothic", "IPA Pゴシック"} + GothicFallbacks();
-    install(QStringLiteral("ＭＳ 明朝"), MinchoFallbacks());
-    install(QStringLiteral("ＭＳ ゴシック"), GothicFallbacks());
-    install(QStringLiteral("ＭＳ Ｐ明朝"), pMincho);
-    install(QStringLiteral("ＭＳ Ｐゴシック"), pGothic);
-    install(QStringLiteral("MS Mincho"), MinchoFallbacks());
-    install(QStringLiteral("MS Gothic"), GothicFallbacks());
-    install(QStringLiteral("MS PMincho"), pMincho);
-    install(QStringLiteral("MS PGothic"), pGothic);
+    for (const FaceSubstitution& s : JapaneseFaceSubstitutions()) {
+        const QString name = QString::fromStdU32String(s.name);
+        if (!families.contains(name)) // else the real face is here
+            QFont::insertSubstitutions(name, ToQt(s.substitutes));
+    }
 }
 
 QStringList InstalledCardFamilies(const QString& face) {
@@ -64,7 +55,7 @@ QStringList InstalledCardFamilies(const QString& face) {
     // (the proportional IPA faces for "ＭＳ Ｐ明朝", ...) go first, then the general fallbacks.
     QStringList candidates{face};
     candidates += QFont::substitutes(face);
-    candidates += IsGothicFace(face) ? GothicFallbacks() : MinchoFallbacks();
+    candidates += FallbacksFor(face);
     QStringList installed;
     for (const QString& family : candidates) {
         // hasFamily knows a family by any of its names ("IPA明朝" as well as "IPAMincho").
@@ -82,8 +73,7 @@ QFont CardFont(const QString& face, double pointSize, bool bold, bool italic) {
     // The first installed one is what Qt ended up with anyway. With none installed, the list as it stands.
     QStringList families = InstalledCardFamilies(face);
     if (families.isEmpty()) {
-        families =
-            QStringList{face} + QFont::substitutes(face) + (IsGothicFace(face) ? GothicFallbacks() : MinchoFallbacks());
+        families = QStringList{face} + QFont::substitutes(face) + FallbacksFor(face);
         families.removeDuplicates();
     }
     font.setFamilies(families);

@@ -167,6 +167,8 @@ void PlacementPainter::Column::flush(QPainter& painter) {
     run.setRawFont(font);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
+    if (observer)
+        observer(run);
     // The positions already hold the origins, exactly as drawGlyphRun would have added them.
     painter.drawGlyphRun(QPointF(0, 0), run);
     glyphs.clear();

@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,11 @@ public:
     // Draws the placements on the painter's device with `offsetMm` added to every position. Placements
     // whose numbers are unusable (not finite, far off any sheet) are left out rather than drawn somewhere.
     void draw(QPainter& painter, const std::vector<TextPlacement>& placements, QPointF offsetMm = {});
+
+    // Called with every glyph run as it goes to the device, its positions holding the origins: lets a check
+    // see the very glyphs, fonts and places drawn. Drawing is the same with or without it.
+    using RunObserver = std::function<void(const QGlyphRun&)>;
+    void setRunObserver(RunObserver observer) { m_column.observer = std::move(observer); }
 
 private:
     struct FontKey {
@@ -67,6 +73,7 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
         double columnX = 0;
+        RunObserver observer;
         void add(QPainter& painter, const QGlyphRun& run, QPointF origin);
         void flush(QPainter& painter);
     };

@@ -1,5 +1,7 @@
 #include "draw/vertical_forms.h"
 
+#include "pdf/vertical_glyphs.h"
+
 #include <hb.h>
 
 #include <QByteArray>
@@ -13,11 +15,6 @@
 namespace varnel {
 
 namespace {
-
-constexpr std::u32string_view kVerticalFormCharacters = U"、。，．"
-                                                        U"（）「」『』【】〔〕［］｛｝〈〉《》"
-                                                        U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
-                                                        U"ー～〜…‥";
 
 // HarfBuzz reads the font's tables through Qt, so the face is the very file Qt draws with, also inside
 // font collections.
@@ -49,33 +46,11 @@ public:
     quint32 glyph(char32_t c) {
         auto it = m_found.find(c);
         if (it == m_found.end())
-            it = m_found.emplace(c, shape(c)).first;
+            it = m_found.emplace(c, VerticalFormGlyph(m_hb, c)).first;
         return it->second;
     }
 
 private:
-    quint32 shape(char32_t c) {
-        hb_codepoint_t nominal = 0;
-        if (!hb_font_get_nominal_glyph(m_hb, c, &nominal))
-            return 0;
-        hb_buffer_t* buffer = hb_buffer_create();
-        const uint32_t text[1] = {uint32_t(c)};
-        hb_buffer_add_utf32(buffer, text, 1, 0, 1);
-        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-        hb_buffer_set_script(buffer, HB_SCRIPT_HAN);
-        hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
-        static const hb_feature_t features[] = {
-            {HB_TAG('v', 'e', 'r', 't'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
-            {HB_TAG('v', 'r', 't', '2'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
-        };
-        hb_shape(m_hb, buffer, features, 2);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const quint32 shaped = count == 1 ? info[0].codepoint : 0;
-        hb_buffer_destroy(buffer);
-        return shaped != nominal ? shaped : 0;
-    }
-
     QRawFont m_font; // kept for the table callback, which HarfBuzz may call at any later shaping
     hb_font_t* m_hb = nullptr;
     std::unordered_map<char32_t, quint32> m_found;
@@ -93,10 +68,6 @@ FaceForms& FormsOf(const QRawFont& font) {
 }
 
 } // namespace
-
-bool TakesVerticalForm(char32_t c) {
-    return kVerticalFormCharacters.find(c) != std::u32string_view::npos;
-}
 
 quint32 VerticalGlyph(const QRawFont& font, char32_t c) {
     if (!TakesVerticalForm(c) || !font.isValid())

@@ -3,6 +3,8 @@
 // shaping over the font's own tables. Everything else keeps the glyph it has in a line of horizontal text.
 #pragma once
 
+#include "pdf/vertical_glyphs.h"
+
 #include <QGlyphRun>
 #include <QList>
 #include <QRawFont>
@@ -10,10 +12,6 @@
 #include <string_view>
 
 namespace varnel {
-
-// True for the characters that take a vertical form in a column: 、。，．, the brackets, the small kana and
-// ー ～ 〜 … ‥. "｜" is not among them: it already stands for a vertical line, and its vertical form lies flat.
-bool TakesVerticalForm(char32_t c);
 
 // The glyph the font provides for `c` in vertical writing, or 0 when `c` takes no vertical form or the
 // font has none for it (no `vert` substitution, or one that leaves the glyph as it is).

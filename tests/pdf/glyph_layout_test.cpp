@@ -1,0 +1,340 @@
+// The glyph layout of our own against the drawing with Qt: for the cards of the fixture lists and settings,
+// and for the decisions that matter (synthetic bold and italic, a real bold face, vertical forms, the sizes at
+// the ends, faces that are not installed), every page either comes out as the very runs Qt draws or is
+// declined.
+#include "pdf/glyph_layout.h"
+
+#include "card/card_geometry.h"
+#include "cli/cli.h"
+#include "data/kind_option.h"
+#include "draw/font_map.h"
+#include "draw/placement_painter.h"
+#include "pdf/card_families.h"
+#include "run/print_run.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <map>
+#include <sstream>
+
+namespace varnel {
+namespace {
+
+void EnsureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "glyph_layout_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+// A run as Qt drew it: the font as Qt names it, and the glyphs with their places cut as the PDF keeps them.
+struct QtRun {
+    QString family;
+    QString style;
+    double pixelSize = 0;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+    double lineThickness = 0;
+    std::vector<std::tuple<uint32_t, double, double>> glyphs;
+};
+
+// The FreeType names of a face file, and whether it is bold or italic of its own.
+struct FaceNames {
+    QString family;
+    QString style;
+    bool bold = false;
+    bool italic = false;
+};
+
+FaceNames NamesOf(const QString& path, int index) {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        FT_Init_FreeType(&l);
+        return l;
+    }();
+    static std::map<std::pair<QString, int>, FaceNames> known;
+    auto it = known.find({path, index});
+    if (it != known.end())
+        return it->second;
+    FaceNames names;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), index, &face) == 0) {
+        names.family = QString::fromUtf8(face->family_name);
+        names.style = QString::fromUtf8(face->style_name);
+        names.bold = face->style_flags & FT_STYLE_FLAG_BOLD;
+        names.italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+        FT_Done_Face(face);
+    }
+    return known.emplace(std::make_pair(path, index), names).first->second;
+}
+
+// What PlacementPainter hands to the PDF device for one page.
+std::vector<QtRun> DrawnByQt(const std::vector<TextPlacement>& placements, QPointF offsetMm) {
+    EnsureGuiApplication();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(int(kPageDeviceDpi));
+    QPainter painter(&writer);
+    std::vector<QtRun> runs;
+    PlacementPainter placer;
+    placer.setRunObserver([&](const QGlyphRun& run) {
+        const QRawFont font = run.rawFont();
+        QtRun r;
+        r.family = font.familyName();
+        r.style = font.styleName();
+        r.pixelSize = font.pixelSize();
+        r.lineThickness = font.lineThickness();
+        // Qt's font engine bolds or slants a face that was asked for more than it has.
+        r.syntheticBold = font.weight() >= QFont::Bold;
+        r.syntheticItalic = font.style() != QFont::StyleNormal;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            r.glyphs.emplace_back(glyphs[i], CutToSixtyFourths(positions[i].x()), CutToSixtyFourths(positions[i].y()));
+        runs.push_back(std::move(r));
+    });
+    placer.draw(painter, placements, offsetMm);
+    painter.end();
+    return runs;
+}
+
+// The first difference between our runs and Qt's, or empty when they are the same in every field.
+std::string Difference(const std::vector<GlyphRun>& ours, const std::vector<QtRun>& qt) {
+    std::ostringstream out;
+    if (ours.size() != qt.size()) {
+        out << ours.size() << " runs against Qt's " << qt.size();
+        return out.str();
+    }
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const GlyphRun& a = ours[i];
+        const QtRun& b = qt[i];
+        const FaceNames names = NamesOf(QString::fromStdString(a.face.path), a.face.index);
+        out.str("");
+        out << "run " << i << ": ";
+        if (names.family.compare(b.family, Qt::CaseInsensitive) != 0 || names.style != b.style)
+            return out.str() + "face " + names.family.toStdString() + " " + names.style.toStdString() + " against " +
+                   b.family.toStdString() + " " + b.style.toStdString();
+        if (a.pixelSize != b.pixelSize || a.lineThickness != b.lineThickness) {
+            out << "size " << a.pixelSize << "/" << a.lineThickness << " against " << b.pixelSize << "/"
+                << b.lineThickness;
+            return out.str();
+        }
+        if (a.syntheticBold != (b.syntheticBold && !names.bold) ||
+            a.syntheticItalic != (b.syntheticItalic && !names.italic))
+            return out.str() + "synthetic bold or italic differs";
+        if (a.glyphs.size() != b.glyphs.size()) {
+            out << a.glyphs.size() << " glyphs against " << b.glyphs.size();
+            return out.str();
+        }
+        for (size_t g = 0; g < a.glyphs.size(); ++g) {
+            const auto& [glyph, x, y] = b.glyphs[g];
+            if (a.glyphs[g].glyph != glyph || a.glyphs[g].x != x || a.glyphs[g].y != y) {
+                out.precision(17);
+                out << "glyph " << g << " (U+" << std::hex << uint32_t(a.glyphs[g].character) << std::dec << ") "
+                    << a.glyphs[g].glyph << " at " << a.glyphs[g].x << "," << a.glyphs[g].y << " against " << glyph
+                    << " at " << x << "," << y;
+                return out.str();
+            }
+        }
+    }
+    return {};
+}
+
+// Every card page of the fixtures, the way the command line prints them.
+struct FixturePage {
+    std::string name;
+    std::vector<TextPlacement> placements;
+};
+
+std::vector<FixturePage> FixturePages() {
+    std::vector<QString> lists;
+    std::vector<QString> settings{QString()};
+    QDirIterator it(QStringLiteral(VARNEL_FIXTURES), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            lists.push_back(path);
+        else if (path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+            settings.push_back(path);
+    }
+    std::sort(lists.begin(), lists.end());
+    std::sort(settings.begin(), settings.end());
+    const QString missingSettings = QDir::temp().filePath(QStringLiteral("glyph-layout-test-no-settings.ini"));
+    std::vector<FixturePage> pages;
+    for (const QString& list : lists) {
+        for (const QString& setting : settings) {
+            for (const char* kind : {"standard", "joint", "work", "import"}) {
+                CliOptions options;
+                options.command = "print";
+                options.file = QFile::encodeName(list).toStdString();
+                options.settingsPath = QFile::encodeName(setting.isEmpty() ? missingSettings : setting).toStdString();
+                const std::optional<std::u32string> fileKind = FileKindFromOption(kind);
+                if (!fileKind)
+                    continue;
+                options.kind = *fileKind;
+                CliContext context;
+                testing::internal::CaptureStderr();
+                const int status = LoadCliContext(options, context);
+                testing::internal::GetCapturedStderr();
+                if (status != 0 || context.book.RecordCount.value() < 1)
+                    continue;
+                const std::string name = QDir(QStringLiteral(VARNEL_FIXTURES)).relativeFilePath(list).toStdString() +
+                                         " " + QFileInfo(setting).fileName().toStdString() + " " + kind;
+                PrintCardRange(context.book, context.settings, 1, std::min(context.book.RecordCount.value(), 12),
+                               [&](int record, const std::vector<TextPlacement>& page) {
+                                   pages.push_back({name + " record " + std::to_string(record), page});
+                                   return true;
+                               });
+            }
+        }
+    }
+    return pages;
+}
+
+TEST(GlyphLayout, FixtureCardsComeOutAsQtDrawsThem) {
+    EnsureGuiApplication();
+    const std::vector<FixturePage> pages = FixturePages();
+    ASSERT_GT(pages.size(), 100u);
+    GlyphLayout layout;
+    const QPointF offset(0, kCardTopMm);
+    std::vector<std::string> declined;
+    for (const FixturePage& page : pages) {
+        std::vector<GlyphRun> runs;
+        std::string why;
+        if (!layout.layOut(page.placements, offset.x(), offset.y(), runs, &why)) {
+            // Left to Qt for now: the sender's postcode as one line of text, and a line break in a sender line.
+            if (why.rfind("a text of several characters: 〒", 0) != 0 && why != "a character left to Qt: \n")
+                declined.push_back(page.name + ": " + why);
+            continue;
+        }
+        const std::string difference = Difference(runs, DrawnByQt(page.placements, offset));
+        EXPECT_EQ("", difference) << page.name;
+    }
+    std::string list;
+    for (const std::string& d : declined)
+        list += "\n  " + d;
+    EXPECT_TRUE(declined.empty()) << declined.size() << " of " << pages.size() << " pages declined:" << list;
+}
+
+TextPlacement Placed(std::u32string face, float points, bool bold, bool italic, std::u32string text,
+                     bool verticalForm = false) {
+    TextPlacement p;
+    p.fontName = std::move(face);
+    p.fontSize = points;
+    p.bold = bold;
+    p.italic = italic;
+    p.x = 40;
+    p.y = 30;
+    p.text = std::move(text);
+    p.verticalForm = verticalForm;
+    return p;
+}
+
+struct Decision {
+    const char* name;
+    TextPlacement placement;
+    bool laidOut;
+    const char* family; // FreeType's names of the face drawn
+    const char* style;
+    double pixelSize;
+    bool syntheticBold;
+    bool syntheticItalic;
+};
+
+TEST(GlyphLayout, DecisionsThatMatterComeOutAsQtDrawsThem) {
+    EnsureGuiApplication();
+    const Decision rows[] = {
+        {"a stored face not installed takes its stand-in, bolded", Placed(U"ＭＳ 明朝", 16, true, false, U"東"), true,
+         "IPAMincho", "Regular", 267, true, false},
+        {"a Gothic stand-in, not bold", Placed(U"ＭＳ ゴシック", 16, false, false, U"京"), true, "IPAGothic", "Regular",
+         267, false, false},
+        {"a proportional stand-in", Placed(U"ＭＳ Ｐ明朝", 12, false, false, U"あ"), true, "IPAPMincho", "Regular", 200,
+         false, false},
+        {"italic on a face with no italic is slanted", Placed(U"ＭＳ 明朝", 10, false, true, U"様"), true, "IPAMincho",
+         "Regular", 167, false, true},
+        {"a family with a bold face of its own", Placed(U"Noto Sans CJK JP", 16, true, false, U"東"), true,
+         "Noto Sans CJK JP", "Bold", 267, false, false},
+        {"the same family not bold", Placed(U"Noto Serif CJK JP", 16, false, false, U"東"), true, "Noto Serif CJK JP",
+         "Regular", 267, false, false},
+        {"a face unknown anywhere falls back to Mincho", Placed(U"No Such Face", 16, false, false, U"一"), true,
+         "IPAMincho", "Regular", 267, false, false},
+        {"a vertical form", Placed(U"ＭＳ 明朝", 16, false, false, U"、", true), true, "IPAMincho", "Regular", 267,
+         false, false},
+        {"a long mark in a column", Placed(U"Noto Sans CJK JP", 16, false, false, U"ー", true), true,
+         "Noto Sans CJK JP", "Regular", 267, false, false},
+        {"a large size", Placed(U"ＭＳ 明朝", 600, false, false, U"東"), true, "IPAMincho", "Regular", 10000, false,
+         false},
+        // Qt's fixed point overflows in placing such a text; it stays Qt's.
+        {"a huge size goes to Qt", Placed(U"ＭＳ 明朝", 5000, false, false, U"東"), false, "", "", 0, false, false},
+        {"a size of 0 is drawn at 1 point", Placed(U"ＭＳ 明朝", 0, false, false, U"東"), true, "IPAMincho", "Regular",
+         17, false, false},
+        {"a negative size is drawn at 1 point", Placed(U"ＭＳ 明朝", -4, false, false, U"東"), true, "IPAMincho",
+         "Regular", 17, false, false},
+        {"a character the face lacks goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"😀"), false, "", "", 0, false,
+         false},
+        {"a text of two characters goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"東京"), false, "", "", 0,
+         false, false},
+        {"a control character goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"\t"), false, "", "", 0, false,
+         false},
+    };
+    GlyphLayout layout;
+    for (const Decision& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GlyphRun> runs;
+        const bool laidOut = layout.layOut({row.placement}, 0, kCardTopMm, runs);
+        ASSERT_EQ(row.laidOut, laidOut);
+        if (!laidOut) {
+            EXPECT_TRUE(runs.empty());
+            continue;
+        }
+        EXPECT_EQ("", Difference(runs, DrawnByQt({row.placement}, QPointF(0, kCardTopMm))));
+        ASSERT_EQ(1u, runs.size());
+        const FaceNames names = NamesOf(QString::fromStdString(runs[0].face.path), runs[0].face.index);
+        EXPECT_EQ(row.family, names.family.toStdString());
+        EXPECT_EQ(row.style, names.style.toStdString());
+        EXPECT_EQ(row.pixelSize, runs[0].pixelSize);
+        EXPECT_EQ(row.syntheticBold, runs[0].syntheticBold);
+        EXPECT_EQ(row.syntheticItalic, runs[0].syntheticItalic);
+        EXPECT_EQ(row.placement.text[0], runs[0].glyphs.at(0).character);
+    }
+    // The vertical form is another glyph than the same character across.
+    std::vector<GlyphRun> across, down;
+    ASSERT_TRUE(layout.layOut({Placed(U"ＭＳ 明朝", 16, false, false, U"、")}, 0, 0, across));
+    ASSERT_TRUE(layout.layOut({Placed(U"ＭＳ 明朝", 16, false, false, U"、", true)}, 0, 0, down));
+    EXPECT_NE(across[0].glyphs[0].glyph, down[0].glyphs[0].glyph);
+}
+
+// Which families count as installed, and which come first, as the drawing's font map finds them.
+TEST(GlyphLayout, InstalledFamiliesAreTheFontMapsOwn) {
+    EnsureGuiApplication();
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "MS Mincho", "ms gothic",
+                             "IPA明朝", "ipamincho", "Noto Sans CJK JP", "DejaVu Sans", "No Such Face", ""}) {
+        SCOPED_TRACE(face);
+        const QStringList qt = InstalledCardFamilies(QString::fromUtf8(face));
+        QStringList ours;
+        for (const std::u32string& family : InstalledFamiliesOf(QString::fromUtf8(face).toStdU32String()))
+            ours.append(QString::fromStdU32String(family));
+        EXPECT_EQ(qt.join(u'|').toLower().toStdString(), ours.join(u'|').toLower().toStdString());
+        // Qt keeps the stand-ins in small letters and asks for them so; the layout keeps them alike.
+        EXPECT_EQ(qt.value(0).toStdString(), ours.value(0).toStdString());
+    }
+}
+
+} // namespace
+} // namespace varnel
