@@ -140,10 +140,7 @@ MainWindow::MainWindow(ProgramState& state, Host& host, PrintTarget& target, std
     setWindowTitle(Q(kProgramTitle));
     // The installed face in its place, named before the font is made: a face Qt cannot find costs a sort of
     // every installed font by likeness, before the first window can show.
-    const QString face = QStringLiteral("ＭＳ Ｐゴシック");
-    QFont font(InstalledCardFamilies(face).value(0, face));
-    font.setPointSizeF(10.2);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 10.2));
 
     buildControls();
     buildMenus();

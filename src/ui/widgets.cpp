@@ -1,7 +1,9 @@
 #include "ui/widgets.h"
 
+#include "draw/font_map.h"
 #include "ui/window_geometry.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,6 +11,15 @@ namespace varnel {
 
 QString Q(std::u32string_view text) {
     return QString::fromStdU32String(std::u32string(text));
+}
+
+QFont WindowFont(const QString& storedFace, double pointSize) {
+    // Named by the installed face before the font is made: for a name it does not find, Qt sorts every installed
+    // font by likeness before it tries the substitutes, and that sort grows with the fonts the user has. With
+    // none of the face's kind installed, the stored name as it stands.
+    QFont font(InstalledCardFamilies(storedFace).value(0, storedFace));
+    font.setPointSizeF(pointSize);
+    return font;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+class QFont;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -13,6 +14,10 @@ class QWidget;
 namespace varnel {
 
 QString Q(std::u32string_view text);
+
+// A window's font in a face named as the settings name faces ("ＭＳ Ｐゴシック"), made on the installed face the
+// font map puts in its place, so that what is drawn is the face Qt would have fallen back to.
+QFont WindowFont(const QString& storedFace, double pointSize);
 
 // A push button with its control's name, placed in twips; Enter in a box never presses it.
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,

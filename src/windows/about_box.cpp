@@ -1,6 +1,7 @@
 #include "windows/about_box.h"
 
 #include "host/host.h"
+#include "ui/widgets.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -18,8 +19,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(10.2);
+    const QFont font = WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 10.2);
     setFont(font);
 
     auto* layout = new QVBoxLayout(this);

@@ -110,9 +110,7 @@ EditWindow::EditWindow(AddressBook& book, Host& host, std::function<void(int)> s
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("データの修正"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     m_editor.setChooseLayout([this, &book] {
         FileFormWindow form(book, this);

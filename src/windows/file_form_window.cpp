@@ -2,6 +2,7 @@
 
 #include "data/address_book.h"
 #include "editor/record_editor.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 
 #include <QGroupBox>
@@ -15,9 +16,7 @@ FileFormWindow::FileFormWindow(AddressBook& book, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("frmFileForm"));
     setWindowTitle(QStringLiteral("ファイルフォーマット"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     auto* label1 = new QLabel(QStringLiteral("新規作成するファイルフォーマットを選択して下さい。"), this);
     label1->setObjectName(QStringLiteral("Label1"));

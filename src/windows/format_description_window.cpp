@@ -67,9 +67,7 @@ FormatDescriptionWindow::FormatDescriptionWindow(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("frmSetsumei"));
     setWindowTitle(QStringLiteral("ﾌｧｲﾙﾌｫｰﾏｯﾄ説明"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 8);

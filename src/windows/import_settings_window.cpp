@@ -67,9 +67,7 @@ ImportSettingsWindow::ImportSettingsWindow(Settings& settings, Host& host, QWidg
     setObjectName(QStringLiteral("frmInport"));
     setWindowTitle(QStringLiteral("インポートファイルの設定"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     auto* comCancel = PlaceControl(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "comCancel", 3096, 24, 900, 348);
     auto* comOK = PlaceControl(new QPushButton(QStringLiteral("OK"), this), "comOK", 4296, 24, 900, 348);

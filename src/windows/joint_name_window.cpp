@@ -2,6 +2,7 @@
 
 #include "data/address_book.h"
 #include "run/print_run.h"
+#include "ui/widgets.h"
 #include "ui/window_geometry.h"
 
 #include <QFont>
@@ -32,9 +33,7 @@ JointNameWindow::JointNameWindow(AddressBook& book, PrintRun& run, QWidget* pare
     setObjectName(QStringLiteral("frmKaniRenmei"));
     setWindowTitle(QStringLiteral("簡易宛名連名"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     auto* comCancel = PlaceControl(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "comCancel", 2568, 72, 900, 348);
     auto* comOK = PlaceControl(new QPushButton(QStringLiteral("ＯＫ"), this), "comOK", 3672, 72, 900, 348);
@@ -44,9 +43,7 @@ JointNameWindow::JointNameWindow(AddressBook& book, PrintRun& run, QWidget* pare
     auto* label = PlaceControl(new QLabel(QStringLiteral("連　名　："), frame), "SSPanel4", 192, 384, 1020, 276);
     label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_txtKaniRenmei = PlaceControl(new QLineEdit(frame), "txtKaniRenmei", 1272, 384, 2484, 300);
-    QFont mincho(QStringLiteral("ＭＳ 明朝"));
-    mincho.setPointSizeF(10.2);
-    m_txtKaniRenmei->setFont(mincho);
+    m_txtKaniRenmei->setFont(WindowFont(QStringLiteral("ＭＳ 明朝"), 10.2));
     ColouredLabel(frame, "SSPanel3", QStringLiteral("◎宛名の名字（氏）と同じ桁数の全角スペースを指定してください。"),
                   QColor(0, 0, 255), 288, 768, 3948, 420);
     ColouredLabel(frame, "SSPanel2",

@@ -64,9 +64,7 @@ RangePrintWindow::RangePrintWindow(PrintRun& run, const AddressBook& book, Host&
     setObjectName(QStringLiteral("frmRenzoku"));
     setWindowTitle(QStringLiteral("連続印刷"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     auto* comCancel = PlaceControl(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "comCancel", 1344, 48, 900, 348);
     auto* comOK = PlaceControl(new QPushButton(QStringLiteral("ＯＫ"), this), "comOK", 2472, 48, 900, 348);

@@ -55,8 +55,7 @@ SenderInputWindow::SenderInputWindow(const Settings& settings, const SenderLines
     setObjectName(QStringLiteral("frmSasidasiInput"));
     setWindowTitle(QStringLiteral("差出人"));
     setModal(true);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
+    const QFont font = WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
     setFont(font);
     setFixedSize(TwipsToPixels(5496), TwipsToPixels(2232));
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -135,7 +136,7 @@ void EditWindowTest::captionFontAndSize() {
     QCOMPARE(m_window->objectName(), QStringLiteral("frmEdit"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("データの修正"));
     QVERIFY(m_window->isModal());
-    QCOMPARE(m_window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(QFontInfo(m_window->font()).family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(m_window->font().pointSizeF(), 9.0);
     QCOMPARE(m_window->size(), QSize(485, 266));
 }

@@ -9,6 +9,7 @@
 #include "support/texts_fit.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,7 +99,7 @@ void JointNameWindowTest::captionControlsAndColours() {
     QVERIFY(window.isModal());
     QCOMPARE(window.size(), QSize(317, 178));
     const QFont font = window.txtKaniRenmei()->font();
-    QCOMPARE(font.family(), QStringLiteral("ＭＳ 明朝"));
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("IPAMincho"));
     QCOMPARE(font.pointSizeF(), 10.2);
     auto colour = [&](const char* name) {
         return window.findChild<QLabel*>(QString::fromLatin1(name))->palette().color(QPalette::WindowText);
