@@ -23,6 +23,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ void EnsureGuiApplication() {
 
 // A run as Qt drew it: the font as Qt names it, and the glyphs with their places cut as the PDF keeps them.
 struct QtRun {
+    QByteArray nameTable; // which face of which file: the names it gives itself, in every language
     QString family;
     QString style;
     double pixelSize = 0;
@@ -59,6 +61,7 @@ struct FaceNames {
     QString style;
     bool bold = false;
     bool italic = false;
+    QByteArray nameTable;
 };
 
 FaceNames NamesOf(const QString& path, int index) {
@@ -78,6 +81,12 @@ FaceNames NamesOf(const QString& path, int index) {
         names.style = QString::fromUtf8(face->style_name);
         names.bold = face->style_flags & FT_STYLE_FLAG_BOLD;
         names.italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(face, FT_MAKE_TAG('n', 'a', 'm', 'e'), 0, nullptr, &length) == 0) {
+            names.nameTable.resize(qsizetype(length));
+            FT_Load_Sfnt_Table(face, FT_MAKE_TAG('n', 'a', 'm', 'e'), 0,
+                               reinterpret_cast<FT_Byte*>(names.nameTable.data()), &length);
+        }
         FT_Done_Face(face);
     }
     return known.emplace(std::make_pair(path, index), names).first->second;
@@ -96,6 +105,7 @@ std::vector<QtRun> DrawnByQt(const std::vector<TextPlacement>& placements, QPoin
     placer.setRunObserver([&](const QGlyphRun& run) {
         const QRawFont font = run.rawFont();
         QtRun r;
+        r.nameTable = font.fontTable("name");
         r.family = font.familyName();
         r.style = font.styleName();
         r.pixelSize = font.pixelSize();
@@ -127,7 +137,7 @@ std::string Difference(const std::vector<GlyphRun>& ours, const std::vector<QtRu
         const FaceNames names = NamesOf(QString::fromStdString(a.face.path), a.face.index);
         out.str("");
         out << "run " << i << ": ";
-        if (names.family.compare(b.family, Qt::CaseInsensitive) != 0 || names.style != b.style)
+        if (names.nameTable.isEmpty() || names.nameTable != b.nameTable || names.style != b.style)
             return out.str() + "face " + names.family.toStdString() + " " + names.style.toStdString() + " against " +
                    b.family.toStdString() + " " + b.style.toStdString();
         if (a.pixelSize != b.pixelSize || a.lineThickness != b.lineThickness) {
@@ -318,6 +328,63 @@ TEST(GlyphLayout, DecisionsThatMatterComeOutAsQtDrawsThem) {
     ASSERT_TRUE(layout.layOut({Placed(U"ＭＳ 明朝", 16, false, false, U"、")}, 0, 0, across));
     ASSERT_TRUE(layout.layOut({Placed(U"ＭＳ 明朝", 16, false, false, U"、", true)}, 0, 0, down));
     EXPECT_NE(across[0].glyphs[0].glyph, down[0].glyphs[0].glyph);
+}
+
+// Every character of JIS X 0208, decoded from EUC-JP.
+std::u32string JisX0208() {
+    std::u32string all;
+    iconv_t decoder = iconv_open("UTF-32LE", "EUC-JP");
+    if (decoder == iconv_t(-1))
+        return all;
+    for (int row = 0xA1; row <= 0xFE; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            char in[2] = {char(row), char(cell)};
+            char32_t out[2] = {};
+            char* inAt = in;
+            char* outAt = reinterpret_cast<char*>(out);
+            size_t inLeft = 2;
+            size_t outLeft = sizeof(out);
+            if (iconv(decoder, &inAt, &inLeft, &outAt, &outLeft) != size_t(-1) && outLeft == sizeof(out) - 4)
+                all += out[0];
+        }
+    }
+    iconv_close(decoder);
+    return all;
+}
+
+// Each card face draws the whole repertoire, across and in a column, with Qt's glyphs: no character's glyph
+// is changed by the font's own substitutions other than as Qt changes it.
+TEST(GlyphLayout, EveryJisCharacterTakesQtsGlyphInEveryCardFace) {
+    EnsureGuiApplication();
+    const std::u32string characters = JisX0208();
+    ASSERT_GT(characters.size(), 6000u);
+    GlyphLayout layout;
+    for (const std::u32string& family : KnownCardFamilies()) {
+        SCOPED_TRACE(QString::fromStdU32String(family).toStdString());
+        for (bool column : {false, true}) {
+            std::vector<TextPlacement> placements;
+            std::u32string needless;
+            for (size_t i = 0; i < characters.size(); ++i) {
+                TextPlacement p = Placed(family, 12, false, false, std::u32string(1, characters[i]), column);
+                p.x = float(i % 80);
+                p.y = float(i / 80);
+                std::vector<GlyphRun> runs;
+                if (layout.layOut({p}, 0, 0, runs)) {
+                    placements.push_back(p);
+                } else {
+                    // Declined where Qt's face has the character: a slower page, not a wrong one; there should be
+                    // none.
+                    QFont font(QString::fromStdU32String(family));
+                    if (QRawFont::fromFont(font).supportsCharacter(characters[i]))
+                        needless += characters[i];
+                }
+            }
+            EXPECT_EQ("", QString::fromStdU32String(needless).toStdString());
+            std::vector<GlyphRun> runs;
+            ASSERT_TRUE(layout.layOut(placements, 0, 0, runs));
+            EXPECT_EQ("", Difference(runs, DrawnByQt(placements, {})));
+        }
+    }
 }
 
 // Which families count as installed, and which come first, as the drawing's font map finds them.
