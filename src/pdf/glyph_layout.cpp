@@ -314,6 +314,21 @@ bool PlainCharacter(char32_t c) {
     }
 }
 
+// The script a line is shaped in: the one script of its characters, the spaces, digits and signs of no
+// script of their own going with it; invalid for a text of several scripts.
+hb_script_t TextScript(std::u32string_view text) {
+    hb_script_t script = HB_SCRIPT_COMMON;
+    for (char32_t c : text) {
+        const hb_script_t own = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+        if (own == HB_SCRIPT_COMMON || own == script)
+            continue;
+        if (script != HB_SCRIPT_COMMON)
+            return HB_SCRIPT_INVALID;
+        script = own;
+    }
+    return script;
+}
+
 int RoundToInt(double d) {
     return d >= 0.0 ? int(d + 0.5) : int(d - double(int(d - 1)) + 0.5) + int(d - 1);
 }
@@ -363,6 +378,7 @@ struct GlyphLayout::State {
     FT_Library library = nullptr;
     hb_language_t language = nullptr;
     hb_font_funcs_t* glyphFuncs = nullptr;
+    hb_font_funcs_t* sizedFuncs = nullptr;
 
     // One face file, opened as the drawing's font engine opens it.
     struct Face {
@@ -378,6 +394,18 @@ struct GlyphLayout::State {
         std::unordered_map<char32_t, uint32_t> verticalGlyphs;
     };
     std::map<FaceFile, std::unique_ptr<Face>> faces;
+
+    // A text as the drawing lays it out in a line: its glyphs, each with the character it stands for and its
+    // distance from the line's start in 64ths of a device unit.
+    struct ShapedGlyph {
+        uint32_t glyph;
+        char32_t character;
+        int x;
+    };
+    struct Shaped {
+        std::vector<ShapedGlyph> glyphs;
+        std::string why; // empty when laid out
+    };
 
     // A placement's font as the drawing makes it: the family its text is shaped with, the face file and size.
     struct Font {
@@ -395,6 +423,11 @@ struct GlyphLayout::State {
         // What makes the drawing's font engine one and the same: the family as asked for, the size in
         // pixels, the request's weight and slant, and the kind of face the text falls back to.
         std::tuple<std::string, int, bool, bool, bool> engine;
+        // Whether the user's hinting keeps positions to whole pixels at this size.
+        bool wholePixels = false;
+        // The face at this size with the drawing's advances, for texts of several characters.
+        hb_font_t* sized = nullptr;
+        std::map<std::pair<std::u32string, bool>, Shaped> texts;
     };
     struct FontKey {
         std::u32string face;
@@ -423,8 +456,33 @@ struct GlyphLayout::State {
             },
             nullptr, nullptr);
         hb_font_funcs_make_immutable(glyphFuncs);
+        // At a size: the face's own character map, and the advances the drawing's font engine gives a line
+        // when its hinting keeps fractions of a pixel: the unhinted advance, cut to 64ths.
+        sizedFuncs = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(
+            sizedFuncs,
+            [](hb_font_t*, void* data, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*) -> hb_bool_t {
+                *glyph = NominalGlyph(*static_cast<Font*>(data)->face, unicode);
+                return *glyph != 0;
+            },
+            nullptr, nullptr);
+        hb_font_funcs_set_glyph_h_advance_func(
+            sizedFuncs,
+            [](hb_font_t*, void* data, hb_codepoint_t glyph, void*) -> hb_position_t {
+                const Font& font = *static_cast<Font*>(data);
+                FT_Face ft = font.face->ft;
+                const FT_F26Dot6 size = FT_F26Dot6(font.pixelSize) * 64;
+                if (FT_Set_Char_Size(ft, size, size, 0, 0) != 0 ||
+                    FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH) != 0)
+                    return 0;
+                return hb_position_t(ft->glyph->linearHoriAdvance >> 10);
+            },
+            nullptr, nullptr);
+        hb_font_funcs_make_immutable(sizedFuncs);
     }
     ~State() {
+        for (auto& [key, font] : fonts)
+            hb_font_destroy(font.sized);
         for (auto& [file, face] : faces) {
             hb_font_destroy(face->shaping);
             hb_font_destroy(face->vertical);
@@ -432,6 +490,7 @@ struct GlyphLayout::State {
                 FT_Done_Face(face->ft);
         }
         hb_font_funcs_destroy(glyphFuncs);
+        hb_font_funcs_destroy(sizedFuncs);
         if (library)
             FT_Done_FreeType(library);
     }
@@ -578,7 +637,7 @@ struct GlyphLayout::State {
         return whole;
     }
 
-    const Font& font(const TextPlacement& p) {
+    Font& font(const TextPlacement& p) {
         FontKey key{p.fontName, std::min(p.fontSize, kLargestPoints), p.bold, p.italic};
         auto it = fonts.find(key);
         if (it != fonts.end())
@@ -670,7 +729,8 @@ struct GlyphLayout::State {
                     ascent = ScaledToFixed(winAscent, pixels, upem);
                 }
             }
-            if (positionsWhole(c->second->face, *family, pixels))
+            f.wholePixels = positionsWhole(c->second->face, *family, pixels);
+            if (f.wholePixels)
                 ascent = (ascent + 32) & -64;
         }
         int thickness = int(FT_MulFix(face.ft->underline_thickness, metrics.y_scale));
@@ -689,6 +749,8 @@ struct GlyphLayout::State {
         f.engine = std::make_tuple(*family, pixels, key.bold, key.italic, IsGothicFace(key.face));
         return f;
     }
+
+    const Shaped& shape(Font& font, const std::u32string& text, bool verticalForm);
 
     // The glyph the drawing shapes for a one-character text in the face; 0 where it cannot be told.
     uint32_t glyph(Face& face, char32_t c, bool verticalForm) {
@@ -725,6 +787,74 @@ struct GlyphLayout::State {
     }
 };
 
+// A text of several characters in one line, shaped with the drawing's character map, advances, language and
+// features. Only texts of one script and glyph for glyph with their characters are taken.
+const GlyphLayout::State::Shaped& GlyphLayout::State::shape(Font& font, const std::u32string& text, bool verticalForm) {
+    auto it = font.texts.find({text, verticalForm});
+    if (it != font.texts.end())
+        return it->second;
+    Shaped shaped;
+    const hb_script_t script = TextScript(text);
+    for (char32_t c : text) {
+        if (!PlainCharacter(c) || !PlainScript(hb_unicode_script(hb_unicode_funcs_get_default(), c))) {
+            shaped.why = "a character left to Qt: " + Utf8(std::u32string(1, c));
+            return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
+        }
+        if (NominalGlyph(*font.face, c) == 0) {
+            shaped.why = "a character the face " + font.family + " does not draw alone: " + Utf8(std::u32string(1, c));
+            return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
+        }
+    }
+    if (text.size() == 1) {
+        const uint32_t g = glyph(*font.face, text[0], verticalForm);
+        if (g == 0)
+            shaped.why = "a character the face " + font.family + " does not draw alone: " + Utf8(text);
+        else
+            shaped.glyphs.push_back({g, text[0], 0});
+        return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
+    }
+    if (script == HB_SCRIPT_INVALID || font.wholePixels) {
+        shaped.why = "a text of several characters left to Qt: " + Utf8(text);
+        return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
+    }
+    if (!font.sized) {
+        font.sized = hb_font_create_sub_font(font.face->vertical);
+        hb_font_set_funcs(font.sized, sizedFuncs, &font, nullptr);
+        const int scale = font.pixelSize * 64;
+        hb_font_set_scale(font.sized, scale, -scale);
+        hb_font_set_ppem(font.sized, unsigned(font.pixelSize), unsigned(font.pixelSize));
+    }
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::vector<uint32_t> units(text.begin(), text.end());
+    hb_buffer_add_utf32(buffer, units.data(), int(units.size()), 0, int(units.size()));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, script);
+    hb_buffer_set_language(buffer, language);
+    hb_buffer_set_flags(buffer, hb_buffer_flags_t(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
+    static const hb_feature_t features[] = {
+        {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    };
+    hb_shape(font.sized, buffer, features, 1);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, nullptr);
+    int x = 0;
+    if (count != text.size())
+        shaped.why = "a text whose glyphs are not its characters one for one: " + Utf8(text);
+    for (unsigned i = 0; shaped.why.empty() && i < count; ++i) {
+        if (info[i].cluster != i || position[i].x_offset != 0 || position[i].y_offset != 0 || info[i].codepoint == 0) {
+            shaped.why = "a text whose glyphs are not its characters one for one: " + Utf8(text);
+            break;
+        }
+        shaped.glyphs.push_back({info[i].codepoint, text[i], x});
+        x += position[i].x_advance;
+    }
+    hb_buffer_destroy(buffer);
+    if (!shaped.why.empty())
+        shaped.glyphs.clear();
+    return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
+}
+
 GlyphLayout::GlyphLayout() : m(std::make_unique<State>()) {}
 
 GlyphLayout::~GlyphLayout() = default;
@@ -753,47 +883,46 @@ bool GlyphLayout::layOut(const std::vector<TextPlacement>& placements, double of
         const double y = double(p.y) + offsetYMm;
         if (p.text.empty() || !Usable(x) || !Usable(y) || !std::isfinite(p.fontSize))
             continue;
-        if (p.text.size() != 1)
-            return decline("a text of several characters: " + Utf8(p.text));
-        const char32_t c = p.text[0];
-        const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c);
-        if (!PlainCharacter(c) || !PlainScript(script))
-            return decline("a character left to Qt: " + Utf8(p.text));
-        const State::Font& font = m->font(p);
+        // A line break or a tab alone is laid out as a separator, which the drawing draws nothing of.
+        if (p.text == U"\n" || p.text == U"\r" || p.text == U"\t")
+            continue;
+        State::Font& font = m->font(p);
         if (!font.ok)
             return decline(font.why);
-        const uint32_t glyph = m->glyph(*font.face, c, p.verticalForm);
-        if (glyph == 0)
-            return decline("a character the face " + font.family + " does not draw alone: " + Utf8(p.text));
+        const State::Shaped& shaped = m->shape(font, p.text, p.verticalForm);
+        if (!shaped.why.empty())
+            return decline(shaped.why);
         // A family that does not cover Latin has a font engine of its own for each script.
-        const hb_script_t engineScript = font.latin ? HB_SCRIPT_COMMON : script;
+        const hb_script_t engineScript = font.latin ? HB_SCRIPT_COMMON : TextScript(p.text);
         // The line's top at 0 and its baseline one ascent below, moved so that the baseline sits one ascent
         // below the cell's top: the same sums in the same order as the drawing's, so the same roundings.
         const double originX = x * perMm;
         const double originY = y * perMm + font.ascent - font.ascent;
-        const double atX = originX + 0.0;
-        const double atY = originY + font.ascent;
         if (open && (runFont->engine != font.engine || runScript != engineScript || originX != columnX))
             flush();
         columnX = originX;
-        if (open &&
-            (!SamePrintedRounding(lastX, atX) || !SamePrintedRounding(lastY, atY) || (lastX == atX && lastY == atY)))
-            flush();
-        if (!open) {
-            GlyphRun run;
-            run.face = font.file;
-            run.pixelSize = font.pixelSize;
-            run.syntheticBold = font.syntheticBold;
-            run.syntheticItalic = font.syntheticItalic;
-            run.lineThickness = font.lineThickness;
-            runs.push_back(std::move(run));
-            runFont = &font;
-            runScript = engineScript;
-            open = true;
+        for (const State::ShapedGlyph& g : shaped.glyphs) {
+            const double atX = originX + g.x / 64.0;
+            const double atY = originY + font.ascent;
+            if (open && (!SamePrintedRounding(lastX, atX) || !SamePrintedRounding(lastY, atY) ||
+                         (lastX == atX && lastY == atY)))
+                flush();
+            if (!open) {
+                GlyphRun run;
+                run.face = font.file;
+                run.pixelSize = font.pixelSize;
+                run.syntheticBold = font.syntheticBold;
+                run.syntheticItalic = font.syntheticItalic;
+                run.lineThickness = font.lineThickness;
+                runs.push_back(std::move(run));
+                runFont = &font;
+                runScript = engineScript;
+                open = true;
+            }
+            runs.back().glyphs.push_back(PageGlyph{g.glyph, g.character, CutToSixtyFourths(atX), CutToSixtyFourths(atY)});
+            lastX = atX;
+            lastY = atY;
         }
-        runs.back().glyphs.push_back(PageGlyph{glyph, c, CutToSixtyFourths(atX), CutToSixtyFourths(atY)});
-        lastX = atX;
-        lastY = atY;
     }
     return true;
 }

@@ -228,9 +228,7 @@ TEST(GlyphLayout, FixtureCardsComeOutAsQtDrawsThem) {
         std::vector<GlyphRun> runs;
         std::string why;
         if (!layout.layOut(page.placements, offset.x(), offset.y(), runs, &why)) {
-            // Left to Qt for now: the sender's postcode as one line of text, and a line break in a sender line.
-            if (why.rfind("a text of several characters: 〒", 0) != 0 && why != "a character left to Qt: \n")
-                declined.push_back(page.name + ": " + why);
+            declined.push_back(page.name + ": " + why);
             continue;
         }
         const std::string difference = Difference(runs, DrawnByQt(page.placements, offset));
@@ -298,23 +296,37 @@ TEST(GlyphLayout, DecisionsThatMatterComeOutAsQtDrawsThem) {
          "Regular", 17, false, false},
         {"a character the face lacks goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"😀"), false, "", "", 0, false,
          false},
-        {"a text of two characters goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"東京"), false, "", "", 0,
+        {"the sender's postcode as one line", Placed(U"ＭＳ 明朝", 20, false, false, U"〒987-6543"), true, "IPAMincho",
+         "Regular", 333, false, false},
+        {"a line in full-width digits, bolded", Placed(U"ＭＳ Ｐゴシック", 20, true, false, U"〒９８７－６５４３"), true,
+         "IPAPGothic", "Regular", 333, true, false},
+        {"a line with spaces", Placed(U"Noto Sans CJK JP", 11, false, false, U"〒 987 6543 "), true, "Noto Sans CJK JP",
+         "Regular", 183, false, false},
+        {"a line of Latin letters", Placed(U"Noto Serif CJK JP", 11, true, false, U"Tokyo Ave."), true,
+         "Noto Serif CJK JP", "Bold", 183, false, false},
+        {"a ligature goes to Qt", Placed(U"Noto Serif CJK JP", 11, true, false, U"fi"), false, "", "", 0, false, false},
+        {"a line of Han characters", Placed(U"ＭＳ 明朝", 16, false, false, U"東京都"), true, "IPAMincho", "Regular", 267,
          false, false},
-        {"a control character goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"\t"), false, "", "", 0, false,
+        {"signs of no script go with the line's script", Placed(U"ＭＳ 明朝", 16, false, false, U"〒東京"), true,
+         "IPAMincho", "Regular", 267, false, false},
+        {"a line of several scripts goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"東京タワー"), false, "", "", 0,
+         false, false},
+        {"a control character goes to Qt", Placed(U"ＭＳ 明朝", 16, false, false, U"\a"), false, "", "", 0, false,
          false},
     };
     GlyphLayout layout;
     for (const Decision& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<GlyphRun> runs;
-        const bool laidOut = layout.layOut({row.placement}, 0, kCardTopMm, runs);
-        ASSERT_EQ(row.laidOut, laidOut);
+        std::string why;
+        const bool laidOut = layout.layOut({row.placement}, 0, kCardTopMm, runs, &why);
+        ASSERT_EQ(row.laidOut, laidOut) << why;
         if (!laidOut) {
             EXPECT_TRUE(runs.empty());
             continue;
         }
         EXPECT_EQ("", Difference(runs, DrawnByQt({row.placement}, QPointF(0, kCardTopMm))));
-        ASSERT_EQ(1u, runs.size());
+        ASSERT_GE(runs.size(), 1u);
         const FaceNames names = NamesOf(QString::fromStdString(runs[0].face.path), runs[0].face.index);
         EXPECT_EQ(row.family, names.family.toStdString());
         EXPECT_EQ(row.style, names.style.toStdString());
@@ -322,6 +334,15 @@ TEST(GlyphLayout, DecisionsThatMatterComeOutAsQtDrawsThem) {
         EXPECT_EQ(row.syntheticBold, runs[0].syntheticBold);
         EXPECT_EQ(row.syntheticItalic, runs[0].syntheticItalic);
         EXPECT_EQ(row.placement.text[0], runs[0].glyphs.at(0).character);
+    }
+    // A line break or a tab alone draws nothing, and breaks no run.
+    for (std::u32string text : {U"\n", U"\r", U"\t"}) {
+        const std::vector<TextPlacement> page = {Placed(U"ＭＳ 明朝", 16, false, false, U"一"),
+                                                 Placed(U"ＭＳ 明朝", 16, false, false, text),
+                                                 Placed(U"ＭＳ 明朝", 16, false, false, U"二")};
+        std::vector<GlyphRun> runs;
+        ASSERT_TRUE(layout.layOut(page, 0, kCardTopMm, runs));
+        EXPECT_EQ("", Difference(runs, DrawnByQt(page, QPointF(0, kCardTopMm))));
     }
     // The vertical form is another glyph than the same character across.
     std::vector<GlyphRun> across, down;
