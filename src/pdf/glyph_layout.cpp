@@ -423,7 +423,7 @@ struct GlyphLayout::State {
         // What makes the drawing's font engine one and the same: the family as asked for, the size in
         // pixels, the request's weight and slant, and the kind of face the text falls back to.
         std::tuple<std::string, int, bool, bool, bool> engine;
-        // Whether the user's hinting keeps positions to whole pixels at this size.
+        // Whether the user's hinting keeps a line's advances to whole pixels at this size.
         bool wholePixels = false;
         // The face at this size with the drawing's advances, for texts of several characters.
         hb_font_t* sized = nullptr;
@@ -440,7 +440,7 @@ struct GlyphLayout::State {
     std::map<std::u32string, std::optional<std::string>> firstFamilies; // stored face → first installed family
     std::map<std::tuple<std::string, bool, bool>, std::optional<ChosenFace>> chosen;
     std::map<std::string, std::string> chosenWhy;
-    // Whether the hinting the user's configuration asks for keeps glyph positions to whole pixels.
+    // Whether the hinting the user's configuration asks for keeps a line's advances to whole pixels.
     std::map<std::pair<FaceFile, int>, bool> wholePixels;
 
     State() {
@@ -456,8 +456,7 @@ struct GlyphLayout::State {
             },
             nullptr, nullptr);
         hb_font_funcs_make_immutable(glyphFuncs);
-        // At a size: the face's own character map, and the advances the drawing's font engine gives a line
-        // when its hinting keeps fractions of a pixel: the unhinted advance, cut to 64ths.
+        // At a size: the face's own character map, and the advances the drawing's font engine gives a line.
         sizedFuncs = hb_font_funcs_create();
         hb_font_funcs_set_nominal_glyph_func(
             sizedFuncs,
@@ -473,8 +472,13 @@ struct GlyphLayout::State {
                 FT_Face ft = font.face->ft;
                 const FT_F26Dot6 size = FT_F26Dot6(font.pixelSize) * 64;
                 if (FT_Set_Char_Size(ft, size, size, 0, 0) != 0 ||
-                    FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH) != 0)
+                    FT_Load_Glyph(ft, glyph,
+                                  FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH) != 0)
                     return 0;
+                // Hinting that keeps whole pixels rounds the advance to them (sizes this large are drawn from
+                // outlines, unhinted); else the unhinted advance is kept to 64ths.
+                if (font.wholePixels)
+                    return hb_position_t((ft->glyph->metrics.horiAdvance + 32) & -64);
                 return hb_position_t(ft->glyph->linearHoriAdvance >> 10);
             },
             nullptr, nullptr);
@@ -729,9 +733,8 @@ struct GlyphLayout::State {
                     ascent = ScaledToFixed(winAscent, pixels, upem);
                 }
             }
+            // The ascent keeps its 64ths whatever the hinting; only the advances of a line follow it.
             f.wholePixels = positionsWhole(c->second->face, *family, pixels);
-            if (f.wholePixels)
-                ascent = (ascent + 32) & -64;
         }
         int thickness = int(FT_MulFix(face.ft->underline_thickness, metrics.y_scale));
         if (thickness < 64)
@@ -813,7 +816,9 @@ const GlyphLayout::State::Shaped& GlyphLayout::State::shape(Font& font, const st
             shaped.glyphs.push_back({g, text[0], 0});
         return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
     }
-    if (script == HB_SCRIPT_INVALID || font.wholePixels) {
+    // Below this size Qt hints the glyphs it measures, and may bolden them.
+    constexpr int kOutlineSize = 64;
+    if (script == HB_SCRIPT_INVALID || (font.wholePixels && font.pixelSize <= kOutlineSize)) {
         shaped.why = "a text of several characters left to Qt: " + Utf8(text);
         return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
     }
@@ -919,7 +924,8 @@ bool GlyphLayout::layOut(const std::vector<TextPlacement>& placements, double of
                 runScript = engineScript;
                 open = true;
             }
-            runs.back().glyphs.push_back(PageGlyph{g.glyph, g.character, CutToSixtyFourths(atX), CutToSixtyFourths(atY)});
+            runs.back().glyphs.push_back(
+                PageGlyph{g.glyph, g.character, CutToSixtyFourths(atX), CutToSixtyFourths(atY)});
             lastX = atX;
             lastY = atY;
         }
