@@ -7,7 +7,7 @@
 #include "run/print_run.h"
 
 #include "draw/font_map.h"
-#include "draw/pdf_sink.h"
+#include "draw/glyph_pdf_sink.h"
 #include "print/print_engine.h"
 #include "settings/settings_path.h"
 #include "text/codec.h"
@@ -88,9 +88,11 @@ PrintRange ResolvePrintRange(const CliOptions& options, const CliContext& contex
     return range;
 }
 
-// One document for the whole range; the counters of a print run are not involved.
-int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange& range) {
-    PdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides);
+// One document for the whole range; the counters of a print run are not involved. `beforeQt` makes the Gui
+// application, needed only when a page goes to Qt's drawing.
+int PrintToPdf(const CliOptions& options, CliContext& context, const PrintRange& range,
+               std::function<void()> beforeQt) {
+    GlyphPdfSink sink(QFile::decodeName(options.pdfOut.c_str()), options.guides, std::move(beforeQt));
     const int cards = range.cards();
     auto drawPage = [&](int, const std::vector<TextPlacement>& page) { return sink.drawPage(page); };
     if (PrintCardRange(context.book, context.settings, range.from, range.to, drawPage, {}, FitPostcodes(context),
@@ -167,10 +169,13 @@ int RunPrintCommand(const CliOptions& options, CliContext& context, const CliPri
             return kExitFailure;
         }
     }
-    std::unique_ptr<QGuiApplication> app = MakeCommandLineGuiApplication();
-    InstallJapaneseFontSubstitutes();
+    std::unique_ptr<QGuiApplication> app;
+    // The PDF is written without Qt's Gui, which starts (with its font database) only for a page the glyph
+    // layout declines.
     if (!options.pdfOut.empty())
-        return PrintToPdf(options, context, range);
+        return PrintToPdf(options, context, range, [&app] { app = MakeCommandLineGuiApplication(); });
+    app = MakeCommandLineGuiApplication();
+    InstallJapaneseFontSubstitutes();
     return PrintToPrinter(context, range, printer);
 }
 

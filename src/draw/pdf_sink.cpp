@@ -41,9 +41,16 @@ bool CanCreate(const QString& path) {
 
 } // namespace
 
-PdfSink::PdfSink(const QString& path, bool guides)
-    : PaintedPageSink(guides), m_path(path), m_toPath(true), m_title(QFileInfo(path).completeBaseName()) {
-    m_store = [path](const std::string& bytes) -> std::u32string {
+bool CanCreatePdfFile(const QString& path) {
+    return CanCreate(path);
+}
+
+std::u32string CannotCreatePdfText(const QString& path) {
+    return WithPath(kCannotCreate, path);
+}
+
+PdfSink::Store PdfFileStore(const QString& path) {
+    return [path](const std::string& bytes) -> std::u32string {
         switch (WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes)) {
         case WriteFileStatus::Ok:
             return {};
@@ -54,6 +61,11 @@ PdfSink::PdfSink(const QString& path, bool guides)
         }
         return WithPath(kCannotWrite, path);
     };
+}
+
+PdfSink::PdfSink(const QString& path, bool guides)
+    : PaintedPageSink(guides), m_path(path), m_toPath(true), m_title(QFileInfo(path).completeBaseName()) {
+    m_store = PdfFileStore(path);
 }
 
 PdfSink::PdfSink(Store store, const QString& title, bool guides)

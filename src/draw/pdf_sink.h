@@ -50,4 +50,11 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
 };
 
+// What a PDF file of the cards shares with every other way of writing one: whether a document may be made at
+// `path` (its folder is there, and the name is not a folder, a pipe or a device), the message when it may
+// not, and the store that puts the finished bytes there (through WriteFileAtomically).
+bool CanCreatePdfFile(const QString& path);
+std::u32string CannotCreatePdfText(const QString& path);
+PdfSink::Store PdfFileStore(const QString& path);
+
 } // namespace varnel
