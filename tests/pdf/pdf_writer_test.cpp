@@ -28,6 +28,7 @@ namespace {
 
 constexpr char kMincho[] = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 constexpr char kGothic[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+constexpr char kNotoSans[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 void EnsureGuiApplication() {
     static int argc = 1;
@@ -47,6 +48,7 @@ struct Run {
     bool bold = false;
     bool italic = false;
     bool vertical = false; // the characters' vertical forms
+    int index = 0;         // the face's place in a collection
 };
 
 struct Page {
@@ -55,7 +57,8 @@ struct Page {
 };
 
 // From a font, as the card's drawing has it: a raw font read from a file has no file name to embed by, and Qt
-// draws its glyphs as paths. IPA fonts have no bold or italic: those are bolded or slanted by the drawing.
+// draws its glyphs as paths. IPA fonts have no bold or italic: those are bolded or slanted by the drawing (so a
+// bold or italic run here must be of a face without one of its own).
 QRawFont RawFontFor(const Run& run) {
     QFont font(QString::fromUtf8(run.family));
     font.setPixelSize(static_cast<int>(run.pixelSize));
@@ -76,7 +79,7 @@ Drawn Draw(const Run& run) {
     QList<quint32> indexes;
     QList<QPointF> positions;
     Drawn d;
-    d.ours.face = {run.file, 0};
+    d.ours.face = {run.file, run.index};
     d.ours.pixelSize = run.pixelSize;
     d.ours.syntheticBold = run.bold;
     d.ours.syntheticItalic = run.italic;
@@ -240,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
         Sample{"TwoFaces", {{false, {kPostcode, kAddress, kName}}}},
         Sample{"SeveralPages",
                {{false, {kPostcode, kName}}, {false, {kAddress}}, {false, {kPostcode, Bold(kAddress), kName}}}},
-        Sample{"Guides", {{true, {kPostcode, kAddress}}}}),
+        Sample{"Guides", {{true, {kPostcode, kAddress}}}},
+        // Cubic outlines, faces of a collection (the second of them not its first face).
+        Sample{"CollectionFacesOfCubicOutlines",
+               {{false,
+                 {Run{kNotoSans, "Noto Sans CJK JP", 300, U"東京都渋谷区", 3000.2, 1200.9, 0, 300.1},
+                  Run{kNotoSans, "Noto Sans CJK SC", 300, U"东京都", 2500.2, 1200.9, 0, 300.1, false, false, false,
+                      2}}}}}),
     [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
 
 TEST(PdfWriter, AFontFileThatCannotBeReadGivesAnErrorAndNoDocument) {
