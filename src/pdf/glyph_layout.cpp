@@ -2,6 +2,7 @@
 
 #include "pdf/card_families.h"
 #include "pdf/vertical_glyphs.h"
+#include "text/codec.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -10,9 +11,7 @@
 #include <hb.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <langinfo.h>
 #include <limits>
@@ -37,28 +36,6 @@ constexpr int kNormalWeight = 400;
 
 bool Usable(double v) {
     return std::isfinite(v) && std::abs(v) < kFarOffMm;
-}
-
-std::string Utf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -276,7 +253,8 @@ hb_language_t LocaleLanguage() {
     return hb_language_from_string(name.c_str(), -1);
 }
 
-// Scripts that Qt shapes with no demand on the font's own tables, written left to right.
+// Scripts that Qt shapes with no demand on the font's own tables, written left to right, and that the card's
+// faces are checked in.
 bool PlainScript(hb_script_t script) {
     switch (script) {
     case HB_SCRIPT_COMMON:
@@ -286,8 +264,6 @@ bool PlainScript(hb_script_t script) {
     case HB_SCRIPT_HAN:
     case HB_SCRIPT_HIRAGANA:
     case HB_SCRIPT_KATAKANA:
-    case HB_SCRIPT_BOPOMOFO:
-    case HB_SCRIPT_HANGUL:
         return true;
     default:
         return false;
@@ -364,9 +340,9 @@ std::vector<std::u32string> InstalledFamiliesOf(std::u32string_view face) {
     FcInit();
     std::vector<std::u32string> installed;
     for (const std::u32string& family : candidates) {
-        const std::string name = Utf8(family);
+        const std::string name = ToUtf8(family);
         if (family.empty() || std::any_of(installed.begin(), installed.end(),
-                                          [&](const std::u32string& i) { return SameName(Utf8(i), name); }))
+                                          [&](const std::u32string& i) { return SameName(ToUtf8(i), name); }))
             continue;
         if (FamilyKnown(name) == Known::Yes)
             installed.push_back(family);
@@ -413,7 +389,6 @@ struct GlyphLayout::State {
         std::string why;
         std::string family;
         FaceFile file;
-        bool latin = false;
         Face* face = nullptr;
         int pixelSize = 0;
         double ascent = 0;
@@ -582,17 +557,17 @@ struct GlyphLayout::State {
             for (const std::u32string& c : candidates) {
                 if (c.empty())
                     continue;
-                const Known known = FamilyKnown(Utf8(c));
+                const Known known = FamilyKnown(ToUtf8(c));
                 if (known == Known::No)
                     continue;
                 if (known == Known::Yes)
-                    first = Utf8(c);
+                    first = ToUtf8(c);
                 break;
             }
             it = firstFamilies.emplace(stored, first).first;
         }
         if (!it->second)
-            why = "no family known for sure for the face " + Utf8(stored);
+            why = "no family known for sure for the face " + ToUtf8(stored);
         return it->second;
     }
 
@@ -652,7 +627,7 @@ struct GlyphLayout::State {
             return f;
         const std::vector<std::u32string> known = KnownCardFamilies();
         const bool listed = std::any_of(known.begin(), known.end(),
-                                        [&](const std::u32string& k) { return SameName(Utf8(k), *family); });
+                                        [&](const std::u32string& k) { return SameName(ToUtf8(k), *family); });
         if (!listed) {
             // A face of the user's own: how Qt treats its scripts and writing systems is not checked here.
             f.why = "the family " + *family + " is none of the card's own";
@@ -667,6 +642,12 @@ struct GlyphLayout::State {
         }
         if (!c->second) {
             f.why = chosenWhy[*family];
+            return f;
+        }
+        if (!c->second->latin) {
+            // Qt gives such a family a font engine of its own for each script, which would part runs
+            // differently.
+            f.why = "the family " + *family + " does not cover Latin";
             return f;
         }
         Face& face = this->face(c->second->face);
@@ -742,7 +723,6 @@ struct GlyphLayout::State {
         f.ok = true;
         f.family = *family;
         f.file = c->second->face;
-        f.latin = c->second->latin;
         f.face = &face;
         f.pixelSize = pixels;
         f.ascent = ascent / 64.0;
@@ -800,18 +780,18 @@ const GlyphLayout::State::Shaped& GlyphLayout::State::shape(Font& font, const st
     const hb_script_t script = TextScript(text);
     for (char32_t c : text) {
         if (!PlainCharacter(c) || !PlainScript(hb_unicode_script(hb_unicode_funcs_get_default(), c))) {
-            shaped.why = "a character left to Qt: " + Utf8(std::u32string(1, c));
+            shaped.why = "a character left to Qt: " + ToUtf8(std::u32string(1, c));
             return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
         }
         if (NominalGlyph(*font.face, c) == 0) {
-            shaped.why = "a character the face " + font.family + " does not draw alone: " + Utf8(std::u32string(1, c));
+            shaped.why = "a character the face " + font.family + " does not draw alone: " + ToUtf8(std::u32string(1, c));
             return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
         }
     }
     if (text.size() == 1) {
         const uint32_t g = glyph(*font.face, text[0], verticalForm);
         if (g == 0)
-            shaped.why = "a character the face " + font.family + " does not draw alone: " + Utf8(text);
+            shaped.why = "a character the face " + font.family + " does not draw alone: " + ToUtf8(text);
         else
             shaped.glyphs.push_back({g, text[0], 0});
         return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
@@ -819,7 +799,7 @@ const GlyphLayout::State::Shaped& GlyphLayout::State::shape(Font& font, const st
     // Below this size Qt hints the glyphs it measures, and may bolden them.
     constexpr int kOutlineSize = 64;
     if (script == HB_SCRIPT_INVALID || (font.wholePixels && font.pixelSize <= kOutlineSize)) {
-        shaped.why = "a text of several characters left to Qt: " + Utf8(text);
+        shaped.why = "a text of several characters left to Qt: " + ToUtf8(text);
         return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
     }
     if (!font.sized) {
@@ -845,10 +825,10 @@ const GlyphLayout::State::Shaped& GlyphLayout::State::shape(Font& font, const st
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, nullptr);
     int x = 0;
     if (count != text.size())
-        shaped.why = "a text whose glyphs are not its characters one for one: " + Utf8(text);
+        shaped.why = "a text whose glyphs are not its characters one for one: " + ToUtf8(text);
     for (unsigned i = 0; shaped.why.empty() && i < count; ++i) {
         if (info[i].cluster != i || position[i].x_offset != 0 || position[i].y_offset != 0 || info[i].codepoint == 0) {
-            shaped.why = "a text whose glyphs are not its characters one for one: " + Utf8(text);
+            shaped.why = "a text whose glyphs are not its characters one for one: " + ToUtf8(text);
             break;
         }
         shaped.glyphs.push_back({info[i].codepoint, text[i], x});
@@ -877,7 +857,6 @@ bool GlyphLayout::layOut(const std::vector<TextPlacement>& placements, double of
     // The run being filled, as the drawing gathers a column: one font, one column, positions that print
     // alike.
     const State::Font* runFont = nullptr;
-    hb_script_t runScript = HB_SCRIPT_INVALID;
     double columnX = 0;
     double lastX = 0;
     double lastY = 0;
@@ -897,13 +876,11 @@ bool GlyphLayout::layOut(const std::vector<TextPlacement>& placements, double of
         const State::Shaped& shaped = m->shape(font, p.text, p.verticalForm);
         if (!shaped.why.empty())
             return decline(shaped.why);
-        // A family that does not cover Latin has a font engine of its own for each script.
-        const hb_script_t engineScript = font.latin ? HB_SCRIPT_COMMON : TextScript(p.text);
         // The line's top at 0 and its baseline one ascent below, moved so that the baseline sits one ascent
         // below the cell's top: the same sums in the same order as the drawing's, so the same roundings.
         const double originX = x * perMm;
         const double originY = y * perMm + font.ascent - font.ascent;
-        if (open && (runFont->engine != font.engine || runScript != engineScript || originX != columnX))
+        if (open && (runFont->engine != font.engine || originX != columnX))
             flush();
         columnX = originX;
         for (const State::ShapedGlyph& g : shaped.glyphs) {
@@ -921,7 +898,6 @@ bool GlyphLayout::layOut(const std::vector<TextPlacement>& placements, double of
                 run.lineThickness = font.lineThickness;
                 runs.push_back(std::move(run));
                 runFont = &font;
-                runScript = engineScript;
                 open = true;
             }
             runs.back().glyphs.push_back(

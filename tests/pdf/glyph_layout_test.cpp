@@ -335,6 +335,24 @@ TEST(GlyphLayout, DecisionsThatMatterComeOutAsQtDrawsThem) {
         EXPECT_EQ(row.syntheticItalic, runs[0].syntheticItalic);
         EXPECT_EQ(row.placement.text[0], runs[0].glyphs.at(0).character);
     }
+    // Texts in one column join one run where Qt's font is one and the same, and only there.
+    const std::vector<std::vector<TextPlacement>> columns = {
+        {Placed(U"ＭＳ 明朝", 16, false, false, U"一"), Placed(U"IPAMincho", 16, false, false, U"二")},
+        {Placed(U"ＭＳ 明朝", 16, false, false, U"一"), Placed(U"ＭＳ 明朝", 16.01f, false, false, U"二")},
+        {Placed(U"ＭＳ 明朝", 16, false, false, U"一"), Placed(U"MS Mincho", 16, false, false, U"二")},
+        {Placed(U"ＭＳ 明朝", 16, false, false, U"一"), Placed(U"ＭＳ 明朝", 16, true, false, U"二")},
+        {Placed(U"IPAMincho", 16, false, false, U"一"), Placed(U"ipamincho", 16, false, false, U"二")},
+        {Placed(U"ＭＳ 明朝", 16, false, false, U"一"), Placed(U"ＭＳ 明朝", 16, false, false, U"あ"),
+         Placed(U"ＭＳ 明朝", 16, false, false, U"ア"), Placed(U"ＭＳ 明朝", 16, false, false, U"1")},
+    };
+    for (std::vector<TextPlacement> column : columns) {
+        for (size_t i = 0; i < column.size(); ++i)
+            column[i].y += float(i) * 8;
+        std::vector<GlyphRun> runs;
+        ASSERT_TRUE(layout.layOut(column, 0, kCardTopMm, runs));
+        EXPECT_EQ("", Difference(runs, DrawnByQt(column, QPointF(0, kCardTopMm))))
+            << QString::fromStdU32String(column[1].fontName).toStdString();
+    }
     // A line break or a tab alone draws nothing, and breaks no run.
     for (std::u32string text : {U"\n", U"\r", U"\t"}) {
         const std::vector<TextPlacement> page = {Placed(U"ＭＳ 明朝", 16, false, false, U"一"),
