@@ -385,6 +385,7 @@ struct GlyphLayout::State {
 
     // A placement's font as the drawing makes it: the family its text is shaped with, the face file and size.
     struct Font {
+        bool made = false; // looked for already
         bool ok = false;
         std::string why;
         std::string family;
@@ -412,9 +413,10 @@ struct GlyphLayout::State {
         auto operator<=>(const FontKey&) const = default;
     };
     std::map<FontKey, Font> fonts;
+    std::pair<const FontKey, Font>* last = nullptr;
     std::map<std::u32string, std::optional<std::string>> firstFamilies; // stored face → first installed family
     std::map<std::tuple<std::string, bool, bool>, std::optional<ChosenFace>> chosen;
-    std::map<std::string, std::string> chosenWhy;
+    std::map<std::tuple<std::string, bool, bool>, std::string> chosenWhy;
     // Whether the hinting the user's configuration asks for keeps a line's advances to whole pixels.
     std::map<std::pair<FaceFile, int>, bool> wholePixels;
 
@@ -617,11 +619,20 @@ struct GlyphLayout::State {
     }
 
     Font& font(const TextPlacement& p) {
-        FontKey key{p.fontName, std::min(p.fontSize, kLargestPoints), p.bold, p.italic};
+        // The texts of a column or a line mostly share their font with the one before.
+        const float asked = std::min(p.fontSize, kLargestPoints);
+        if (last && last->first.size == asked && last->first.bold == p.bold && last->first.italic == p.italic &&
+            last->first.face == p.fontName)
+            return last->second;
+        FontKey key{p.fontName, asked, p.bold, p.italic};
         auto it = fonts.find(key);
-        if (it != fonts.end())
+        if (it == fonts.end())
+            it = fonts.emplace(key, Font{}).first;
+        last = &*it;
+        if (it->second.made)
             return it->second;
-        Font& f = fonts.emplace(key, Font{}).first->second;
+        Font& f = it->second;
+        f.made = true;
         const std::optional<std::string> family = firstFamily(key.face, f.why);
         if (!family)
             return f;
@@ -638,10 +649,10 @@ struct GlyphLayout::State {
         if (c == chosen.end()) {
             std::string why;
             c = chosen.emplace(choiceKey, ChooseFace(*family, key.bold, key.italic, why)).first;
-            chosenWhy[*family] = why;
+            chosenWhy[choiceKey] = why;
         }
         if (!c->second) {
-            f.why = chosenWhy[*family];
+            f.why = chosenWhy[choiceKey];
             return f;
         }
         if (!c->second->latin) {
@@ -784,7 +795,8 @@ const GlyphLayout::State::Shaped& GlyphLayout::State::shape(Font& font, const st
             return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
         }
         if (NominalGlyph(*font.face, c) == 0) {
-            shaped.why = "a character the face " + font.family + " does not draw alone: " + ToUtf8(std::u32string(1, c));
+            shaped.why =
+                "a character the face " + font.family + " does not draw alone: " + ToUtf8(std::u32string(1, c));
             return font.texts.emplace(std::make_pair(text, verticalForm), shaped).first->second;
         }
     }
