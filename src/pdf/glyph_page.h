@@ -34,10 +34,10 @@ struct PageGlyph {
 // Glyphs of one face at one size, drawn together: one text object of the PDF.
 struct GlyphRun {
     FaceFile face;
-    double pixelSize = 0;         // the font's size in device units, as the font is drawn
-    bool syntheticBold = false;   // a face with no bold of its own, bolded by drawing every glyph twice
+    double pixelSize = 0;        // the font's size in device units, as the font is drawn
+    bool syntheticBold = false;  // a face with no bold of its own, bolded by drawing every glyph twice
     bool syntheticItalic = false; // a face with no italic of its own, slanted
-    double lineThickness = 0;     // the face's underline thickness at that size: how far the second drawing lies
+    double lineThickness = 0;    // the face's underline thickness at that size: how far the second drawing lies
     std::vector<PageGlyph> glyphs;
 
     bool operator==(const GlyphRun&) const = default;
