@@ -30,6 +30,7 @@
 #include <iconv.h>
 
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace varnel {
@@ -424,6 +425,49 @@ TEST(GlyphLayout, EveryJisCharacterTakesQtsGlyphInEveryCardFace) {
             EXPECT_EQ("", Difference(runs, DrawnByQt(placements, {})));
         }
     }
+}
+
+// Pages of texts thrown together: faces, sizes, weights, places on and across the digit counts the PDF prints,
+// texts on the very place of the one before. Each page comes out as Qt draws it, or is declined for a reason
+// the layout names.
+TEST(GlyphLayout, MixedPagesComeOutAsQtDrawsThem) {
+    EnsureGuiApplication();
+    const std::u32string jis = JisX0208();
+    const std::u32string faces[] = {U"ＭＳ 明朝",        U"ＭＳ ゴシック",     U"ＭＳ Ｐ明朝", U"ＭＳ Ｐゴシック",
+                                    U"Noto Sans CJK JP", U"Noto Serif CJK JP", U"IPAGothic"};
+    const float sizes[] = {0, 1, 7.5f, 9, 10.5f, 12, 16, 20, 28, 40.25f, 100};
+    const float columns[] = {2.1f, 20.15f, 21.166f, 55.5f, 80.02f};
+    std::mt19937 random(29);
+    auto pick = [&](auto& items) -> auto& {
+        return items[random() % std::size(items)];
+    };
+    GlyphLayout layout;
+    int laidOut = 0;
+    for (int page = 0; page < 120; ++page) {
+        std::vector<TextPlacement> placements;
+        float y = float(random() % 30);
+        for (int i = 0; i < 40; ++i) {
+            std::u32string text(1, jis[random() % jis.size()]);
+            if (random() % 8 == 0)
+                text = U"〒" + std::u32string(1, U'0' + random() % 10) + U"12-34" +
+                       std::u32string(1, U'０' + random() % 10);
+            TextPlacement p = Placed(pick(faces), pick(sizes), random() % 2, random() % 5 == 0, text, random() % 2);
+            p.x = random() % 6 == 0 ? pick(columns) : (placements.empty() ? pick(columns) : placements.back().x);
+            const int step = int(random() % 4);
+            y += step == 0 ? 0 : step == 1 ? 0.013f : float(random() % 700) / 100;
+            p.y = y;
+            placements.push_back(p);
+        }
+        std::vector<GlyphRun> runs;
+        std::string why;
+        if (!layout.layOut(placements, 0, kCardTopMm, runs, &why)) {
+            EXPECT_FALSE(why.empty());
+            continue;
+        }
+        ++laidOut;
+        EXPECT_EQ("", Difference(runs, DrawnByQt(placements, QPointF(0, kCardTopMm)))) << "page " << page;
+    }
+    EXPECT_GT(laidOut, 100);
 }
 
 // Which families count as installed, and which come first, as the drawing's font map finds them.
