@@ -684,7 +684,11 @@ struct PdfWriter::State {
             fail(U"フォントファイルを読み込めませんでした: " + FromUtf8(file.path));
             return nullptr;
         }
-        if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+        // A face whose maker allows no embedding (or bitmaps only) is not embedded: Qt's drawing draws such
+        // text as outlines, and the document goes there.
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        const bool embeddable = !os2 || (os2->fsType != 2 && !(os2->fsType & 0x200));
+        if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0 || !embeddable) {
             FT_Done_Face(ft);
             fail(U"フォントファイルのグリフを埋め込めませんでした: " + FromUtf8(file.path));
             return nullptr;

@@ -252,14 +252,29 @@ INSTANTIATE_TEST_SUITE_P(
                       2}}}}}),
     [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
 
-TEST(PdfWriter, AFontFileThatCannotBeReadGivesAnErrorAndNoDocument) {
+TEST(PdfWriter, AFontFileThatCannotBeReadOrEmbeddedGivesAnErrorAndNoDocument) {
     QTemporaryDir dir;
     const std::string notAFont = dir.filePath(QStringLiteral("not-a-font.ttf")).toStdString();
     QFile text(QString::fromStdString(notAFont));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("plain text, no font tables");
     text.close();
-    for (const std::string& path : {std::string("/nonexistent/face.ttf"), notAFont}) {
+    // A face whose maker allows no embedding is not embedded either.
+    QFile mincho(QString::fromLatin1(kMincho));
+    ASSERT_TRUE(mincho.open(QIODevice::ReadOnly));
+    QByteArray restricted = mincho.readAll();
+    const qsizetype os2 = restricted.indexOf("OS/2");
+    ASSERT_GT(os2, 0);
+    const auto at = [&](qsizetype i) { return quint32(quint8(restricted[i])); };
+    const qsizetype table = qsizetype(at(os2 + 8) << 24 | at(os2 + 9) << 16 | at(os2 + 10) << 8 | at(os2 + 11));
+    restricted[table + 8] = 0;
+    restricted[table + 9] = 2; // fsType: restricted licence embedding
+    const std::string noEmbedding = dir.filePath(QStringLiteral("no-embedding.ttf")).toStdString();
+    QFile copy(QString::fromStdString(noEmbedding));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(restricted);
+    copy.close();
+    for (const std::string& path : {std::string("/nonexistent/face.ttf"), notAFont, noEmbedding}) {
         PdfWriter writer(U"sample");
         GlyphPage page;
         GlyphRun run;
