@@ -306,6 +306,8 @@ TEST(GlyphLayout, DecisionsThatMatterComeOutAsQtDrawsThem) {
         {"a line of Latin letters", Placed(U"Noto Serif CJK JP", 11, true, false, U"Tokyo Ave."), true,
          "Noto Serif CJK JP", "Bold", 183, false, false},
         {"a ligature goes to Qt", Placed(U"Noto Serif CJK JP", 11, true, false, U"fi"), false, "", "", 0, false, false},
+        {"a line with a no-break space", Placed(U"Noto Sans CJK JP", 11, false, false, U"〒987\u00a06543"), true,
+         "Noto Sans CJK JP", "Regular", 183, false, false},
         {"a line of Han characters", Placed(U"ＭＳ 明朝", 16, false, false, U"東京都"), true, "IPAMincho", "Regular",
          267, false, false},
         {"signs of no script go with the line's script", Placed(U"ＭＳ 明朝", 16, false, false, U"〒東京"), true,
