@@ -1,5 +1,5 @@
 // Range printing as the user runs it: a list of 100 records open in the main window, the range window's ＯＫ
-// printing every card as its own PDF file in a fresh folder, with the progress dialog, the card and the
+// printing the range as one PDF of a page per card in a fresh folder (no printer), with the progress dialog, the card and the
 // counters following each card; once without the sent/received record, once keeping it (every card sets 出
 // and the record file is written when the range has ended).
 #include "app/main_window.h"
@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "data/address_book.h"
 #include "host/host.h"
+#include "run/pdf_card_names.h"
 #include "run/print_run.h"
 #include "windows/range_print_window.h"
 
@@ -87,7 +88,8 @@ void RunRangeTo100PdfFiles(benchmark::State& state, bool keepRecord) {
         range.comOK_Click();
 
         state.PauseTiming();
-        if (programState->book.PrintCount.value() != kCards || QDir(folder).entryList(QDir::Files).size() != kCards) {
+        const QString rangeFile = QString::fromStdString(CardRangeFileName(1, kCards));
+        if (programState->book.PrintCount.value() != kCards || QDir(folder).entryList(QDir::Files) != QStringList{rangeFile}) {
             state.SkipWithError("not every card was printed");
             break;
         }
