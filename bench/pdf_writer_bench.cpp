@@ -3,12 +3,12 @@
 // characters changing from card to card so that the fonts grow as a real list makes them grow.
 #include "pdf/pdf_writer.h"
 
+#include "draw/pdf_sink.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QGlyphRun>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -115,10 +115,7 @@ size_t QtDocument(const std::vector<Card>& cards) {
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        const QPageSize postcard(QSizeF(100, 148), QPageSize::Millimeter, QStringLiteral("Postcard"),
-                                 QPageSize::ExactMatch);
-        writer.setPageLayout(
-            QPageLayout(postcard, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setPageLayout(PostcardPageLayout());
         writer.setCreator(QStringLiteral("varnel32"));
         writer.setTitle(QStringLiteral("cards"));
         QPainter painter(&writer);

@@ -15,12 +15,6 @@ namespace varnel {
 
 namespace {
 
-QPageLayout PostcardLayout() {
-    const QPageSize postcard(QSizeF(kCardWidthMm, kCardHeightMm), QPageSize::Millimeter, QStringLiteral("Postcard"),
-                             QPageSize::ExactMatch);
-    return QPageLayout(postcard, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
 std::u32string WithPath(std::u32string_view message, const QString& path) {
     return std::u32string(message) + U": " + QFileInfo(path).absoluteFilePath().toStdU32String();
 }
@@ -63,6 +57,12 @@ PdfSink::Store PdfFileStore(const QString& path) {
     };
 }
 
+QPageLayout PostcardPageLayout() {
+    const QPageSize postcard(QSizeF(kCardWidthMm, kCardHeightMm), QPageSize::Millimeter, QStringLiteral("Postcard"),
+                             QPageSize::ExactMatch);
+    return QPageLayout(postcard, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 PdfSink::PdfSink(const QString& path, bool guides)
     : PaintedPageSink(guides), m_path(path), m_toPath(true), m_title(QFileInfo(path).completeBaseName()) {
     m_store = PdfFileStore(path);
@@ -95,7 +95,7 @@ bool PdfSink::begin() {
     if (!m_file->open(QIODevice::WriteOnly))
         return fail(WithPath(kCannotCreate, m_path));
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
-    m_writer->setPageLayout(PostcardLayout());
+    m_writer->setPageLayout(PostcardPageLayout());
     m_writer->setCreator(QStringLiteral("varnel32"));
     m_writer->setTitle(m_title);
     m_painter = std::make_unique<QPainter>();

@@ -5,6 +5,7 @@
 
 #include "draw/painted_page_sink.h"
 
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,9 @@ class QPdfWriter;
 class QBuffer;
 
 namespace varnel {
+
+// The page of a card's PDF: 100 x 148 mm, portrait, no margins.
+QPageLayout PostcardPageLayout();
 
 class PdfSink : public PaintedPageSink {
 public:

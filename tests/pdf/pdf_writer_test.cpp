@@ -5,13 +5,13 @@
 #include "draw/placement_painter.h"
 #include "draw/vertical_forms.h"
 
+#include "draw/pdf_sink.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -108,10 +108,7 @@ QByteArray QtPdf(const std::vector<Page>& pages) {
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        const QPageSize postcard(QSizeF(100, 148), QPageSize::Millimeter, QStringLiteral("Postcard"),
-                                 QPageSize::ExactMatch);
-        writer.setPageLayout(
-            QPageLayout(postcard, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setPageLayout(PostcardPageLayout());
         writer.setCreator(QStringLiteral("varnel32"));
         writer.setTitle(QStringLiteral("sample"));
         QPainter painter(&writer);
