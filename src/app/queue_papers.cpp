@@ -1,5 +1,7 @@
 #include "app/queue_papers.h"
 
+#include "host/loaded_library.h"
+
 #include <cups/cups.h>
 
 // The PPD interface is marked deprecated since CUPS 1.6, but a PPD is still what every driver of a local
@@ -10,8 +12,6 @@
 
 #include <dlfcn.h>
 #include <unistd.h>
-
-#include <type_traits>
 
 namespace varnel {
 
@@ -38,15 +38,13 @@ const Cups& CupsLibrary() {
         void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!lib)
             return c;
-        auto get = [lib](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            return fn != nullptr;
-        };
-        c.ok = get(c.getNamedDest, "cupsGetNamedDest") && get(c.copyDestInfo, "cupsCopyDestInfo") &&
-               get(c.getDestMediaCount, "cupsGetDestMediaCount") &&
-               get(c.getDestMediaByIndex, "cupsGetDestMediaByIndex") && get(c.freeDestInfo, "cupsFreeDestInfo") &&
-               get(c.freeDests, "cupsFreeDests") && get(c.getPPD2, "cupsGetPPD2") &&
-               get(c.ppdOpenFile, "ppdOpenFile") && get(c.ppdClose, "ppdClose");
+        c.ok = BindSymbol(lib, c.getNamedDest, "cupsGetNamedDest") &&
+               BindSymbol(lib, c.copyDestInfo, "cupsCopyDestInfo") &&
+               BindSymbol(lib, c.getDestMediaCount, "cupsGetDestMediaCount") &&
+               BindSymbol(lib, c.getDestMediaByIndex, "cupsGetDestMediaByIndex") &&
+               BindSymbol(lib, c.freeDestInfo, "cupsFreeDestInfo") && BindSymbol(lib, c.freeDests, "cupsFreeDests") &&
+               BindSymbol(lib, c.getPPD2, "cupsGetPPD2") && BindSymbol(lib, c.ppdOpenFile, "ppdOpenFile") &&
+               BindSymbol(lib, c.ppdClose, "ppdClose");
         return c; // the library stays open for the rest of the run
     }();
     return cups;

@@ -1,6 +1,7 @@
 #include "data/workbook.h"
 
 #include "data/quoted_items.h"
+#include "host/loaded_library.h"
 #include "text/codec.h"
 
 #include <charconv>
@@ -11,7 +12,6 @@
 #include <freexl.h>
 #include <optional>
 #include <sys/mman.h>
-#include <type_traits>
 #include <unistd.h>
 #include <zip.h>
 
@@ -107,7 +107,9 @@ template <typename Handler> bool ParseXml(std::string_view xml, Handler& handler
     XML_SetUserData(parser.p, &handler);
     XML_SetElementHandler(
         parser.p,
-        [](void* h, const XML_Char* name, const XML_Char** attrs) { static_cast<Handler*>(h)->start(LocalName(name), attrs); },
+        [](void* h, const XML_Char* name, const XML_Char** attrs) {
+            static_cast<Handler*>(h)->start(LocalName(name), attrs);
+        },
         [](void* h, const XML_Char* name) { static_cast<Handler*>(h)->end(LocalName(name)); });
     XML_SetCharacterDataHandler(parser.p, [](void* h, const XML_Char* s, int len) {
         static_cast<Handler*>(h)->text(std::string_view(s, size_t(len)));
@@ -122,11 +124,6 @@ template <typename Handler> bool ParseXml(std::string_view xml, Handler& handler
 // libzip and FreeXL are opened when the first workbook is read, not at every start of the program: most
 // runs read no workbook, and libzip brings libcrypto and libbzip2 along (together some milliseconds of every
 // start). Without them a workbook cannot be read, and says so.
-template <typename Fn> bool Bind(void* lib, Fn& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<Fn>>(dlsym(lib, name));
-    return fn != nullptr;
-}
-
 struct ZipLibrary {
     decltype(&::zip_error_init) errorInit = nullptr;
     decltype(&::zip_error_fini) errorFini = nullptr;
@@ -147,12 +144,13 @@ const ZipLibrary* Zip() {
         void* lib = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!lib)
             return nullptr;
-        const bool ok = Bind(lib, z.errorInit, "zip_error_init") && Bind(lib, z.errorFini, "zip_error_fini") &&
-                        Bind(lib, z.sourceBufferCreate, "zip_source_buffer_create") &&
-                        Bind(lib, z.sourceFree, "zip_source_free") &&
-                        Bind(lib, z.openFromSource, "zip_open_from_source") && Bind(lib, z.discard, "zip_discard") &&
-                        Bind(lib, z.nameLocate, "zip_name_locate") && Bind(lib, z.fopenIndex, "zip_fopen_index") &&
-                        Bind(lib, z.fread, "zip_fread") && Bind(lib, z.fclose, "zip_fclose");
+        const bool ok =
+            BindSymbol(lib, z.errorInit, "zip_error_init") && BindSymbol(lib, z.errorFini, "zip_error_fini") &&
+            BindSymbol(lib, z.sourceBufferCreate, "zip_source_buffer_create") &&
+            BindSymbol(lib, z.sourceFree, "zip_source_free") &&
+            BindSymbol(lib, z.openFromSource, "zip_open_from_source") && BindSymbol(lib, z.discard, "zip_discard") &&
+            BindSymbol(lib, z.nameLocate, "zip_name_locate") && BindSymbol(lib, z.fopenIndex, "zip_fopen_index") &&
+            BindSymbol(lib, z.fread, "zip_fread") && BindSymbol(lib, z.fclose, "zip_fclose");
         return ok ? &z : nullptr; // the library stays open for the rest of the run
     }();
     return library;
@@ -172,10 +170,10 @@ const XlsLibrary* Xls() {
         void* lib = dlopen("libfreexl.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!lib)
             return nullptr;
-        const bool ok = Bind(lib, x.open, "freexl_open") && Bind(lib, x.close, "freexl_close") &&
-                        Bind(lib, x.selectActiveWorksheet, "freexl_select_active_worksheet") &&
-                        Bind(lib, x.worksheetDimensions, "freexl_worksheet_dimensions") &&
-                        Bind(lib, x.getCellValue, "freexl_get_cell_value");
+        const bool ok = BindSymbol(lib, x.open, "freexl_open") && BindSymbol(lib, x.close, "freexl_close") &&
+                        BindSymbol(lib, x.selectActiveWorksheet, "freexl_select_active_worksheet") &&
+                        BindSymbol(lib, x.worksheetDimensions, "freexl_worksheet_dimensions") &&
+                        BindSymbol(lib, x.getCellValue, "freexl_get_cell_value");
         return ok ? &x : nullptr;
     }();
     return library;
